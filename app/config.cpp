@@ -1,0 +1,25 @@
+#include "app/config.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/error.h"
+#include "data/key_table.h"
+#include "platform/os.h"
+
+ConfigRecord ConfigData;
+
+int ReadConfig(const char* fileName) {
+  FILE* f = OsOpenFile(fileName, "rb");
+  if (!f) {
+    ShowError("error", "config data open failed");
+    return 0;
+  }
+  memset(&ConfigData, 0, sizeof ConfigData);
+  size_t got = fread(&ConfigData, 1, ConfigSize, f);
+  (void)got;  // a short file is used as read
+  fclose(f);
+  return 1;
+}
+
+int BoundKey(uint8_t binding) { return binding < KeyTableSize ? KeyTable[binding] : 0; }

@@ -1,0 +1,3 @@
+#include "app/window.h"
+
+int main() { return WinMain() ? 0 : 1; }

@@ -1,0 +1,4 @@
+#include "app/input.h"
+
+// Player control arrives with the motion work.
+void ControlPlayer() {}

@@ -1,0 +1,49 @@
+#include "app/window.h"
+
+#include "app/config.h"
+#include "app/error.h"
+#include "app/frame.h"
+#include "app/game.h"
+#include "app/startup.h"
+#include "platform/os.h"
+
+int CreateGameWindow() {
+  char error[256];
+  if (!OsCreateWindow("Selkhar", ConfigData.FullScreen != 0, error, sizeof error)) {
+    ShowError("error", "%s", error);
+    return 0;
+  }
+  GameWindow = OsWindowHandle();
+  return 1;
+}
+
+void GameWindowProc(int event) {
+  if (event == OS_EVENT_CLOSE) Running = 0;
+}
+
+void RunMessageLoop() {
+  Running = 1;
+  while (Running) {
+    OsEvent e = OsPollEvent();
+    if (e != OS_EVENT_NONE) {
+      GameWindowProc(e);
+    } else if (OsIsForeground()) {
+      RunFrame();
+    } else {
+      // Nothing in the game moves while another window is in front.
+      OsWaitEvent();
+    }
+  }
+}
+
+int WinMain() {
+  static int instance;
+  AppInstance = &instance;
+  if (!ReadConfig("config.dat")) return 0;
+  // Without a window there is nothing to draw on: stop here, unlike Windows.
+  if (!CreateGameWindow()) return 0;
+  if (!StartUp()) return 0;
+  RunMessageLoop();
+  ShutDown();
+  return 1;
+}

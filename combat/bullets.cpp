@@ -1,0 +1,3 @@
+#include "combat/bullets.h"
+
+void UpdateBullets() {}

@@ -1,0 +1,4 @@
+#include "combat/effects.h"
+
+void UpdateEffects() {}
+void UpdateArticleDebris() {}

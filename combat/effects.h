@@ -1,0 +1,5 @@
+// Effect sprites, positional sound and the debris of destroyed articles.
+#pragma once
+
+void UpdateEffects();
+void UpdateArticleDebris();

@@ -1,0 +1,3 @@
+#include "combat/grenades.h"
+
+void UpdateGrenades() {}

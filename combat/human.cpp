@@ -1,0 +1,3 @@
+#include "combat/human.h"
+
+Human Humans[MaxHumans];

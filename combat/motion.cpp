@@ -1,0 +1,3 @@
+#include "combat/motion.h"
+
+void UpdateHumans() {}

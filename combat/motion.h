@@ -1,0 +1,4 @@
+// Character motion and actions.
+#pragma once
+
+void UpdateHumans();

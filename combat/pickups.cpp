@@ -1,0 +1,3 @@
+#include "combat/pickups.h"
+
+void UpdatePickups() {}

@@ -1,0 +1,4 @@
+// Weapons lying in the world.
+#pragma once
+
+void UpdatePickups();

@@ -1,0 +1,93 @@
+// The operating-system seam: window, input, clock, files, shared libraries,
+// message boxes and directory search.  Two backends sit behind it: SDL2 for
+// the real game and a headless twin for tests and tools (virtual clock,
+// scripted input, message boxes recorded).
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+// ---- backend selection -------------------------------------------------------
+// The SDL backend is the default.  OsUseHeadless switches to the twin; call it
+// before anything else.
+void OsUseHeadless();
+bool OsIsHeadless();
+
+// ---- window and events -------------------------------------------------------
+// Creates the 640 x 480 game window (or desktop full screen with the image
+// scaled to fit).  On failure returns false and fills `error` with a message
+// that names what is missing (for example the display).
+bool OsCreateWindow(const char* title, bool fullScreen, char* error, int errorSize);
+void OsDestroyWindow();
+void* OsWindowHandle();  // opaque, handed to the sound library
+
+enum OsEvent { OS_EVENT_NONE = 0, OS_EVENT_OTHER = 1, OS_EVENT_CLOSE = 2 };
+// Takes one waiting event off the queue and handles it; NONE when the queue is empty.
+OsEvent OsPollEvent();
+// Blocks until an event is waiting (used while another window is in front).
+void OsWaitEvent();
+// The game window has the input focus.
+bool OsIsForeground();
+
+// ---- input -------------------------------------------------------------------
+// 256 bytes indexed by Windows virtual-key code, 0x80 = down.  Mouse buttons
+// are keys 1 (left) and 2 (right).  Keys follow physical positions of a US
+// keyboard, whatever the layout.
+void OsGetKeyboardState(uint8_t keys[256]);
+// The virtual cursor, in 640 x 480 client coordinates.  Mouse motion moves it;
+// setting it moves it without turning anything.
+void OsGetCursorPos(int* x, int* y);
+void OsSetCursorPos(int x, int y);
+void OsShowCursor(bool show);
+
+// ---- time --------------------------------------------------------------------
+uint32_t OsTimeMs();  // milliseconds, wraps like a 32-bit tick count
+void OsSleep(uint32_t ms);
+uint32_t OsTimeSeconds();  // wall-clock seconds, for seeding
+// Called once per turn of a busy-wait on OsTimeMs: a pause hint on the real
+// os, one millisecond of virtual time on the headless twin.
+void OsSpinPause();
+
+// ---- message box ---------------------------------------------------------------
+// Modal box with one OK button; the text also goes to stderr.  Returns 1 (OK).
+int OsMessageBox(const char* caption, const char* text);
+
+// ---- shared libraries ----------------------------------------------------------
+// "name.dll" is looked up as "libname.so" beside the executable.
+void* OsLoadLibrary(const char* name);
+void* OsGetProcAddress(void* library, const char* symbol);
+void OsFreeLibrary(void* library);
+
+// ---- files -------------------------------------------------------------------
+// fopen that accepts the game's Windows-style relative paths: backslashes
+// become slashes and each path component is matched without regard to letter
+// case when the exact name does not exist.
+FILE* OsOpenFile(const char* path, const char* mode);
+// Resolves a path the same way into `out`; false when nothing matches (then
+// `out` holds the path with slashes only).
+bool OsResolvePath(const char* path, char* out, int outSize);
+bool OsIsDirectory(const char* path);
+// The working directory, without a trailing separator.
+bool OsGetCurrentDirectory(char* out, int outSize);
+
+// Directory search: every entry of `dir` (resolved as above) whose name ends
+// with `suffix` without regard to case, "." and ".." excluded, in the order
+// the system gives them.
+struct OsDirSearch;
+OsDirSearch* OsFindFirst(const char* dir, const char* suffix);
+bool OsFindNext(OsDirSearch* search, char* name, int nameSize);
+void OsFindClose(OsDirSearch* search);
+
+// ---- headless twin controls ------------------------------------------------------
+void OsHeadlessReset();                    // clock 0, no keys, cursor (0, 0), in front
+void OsHeadlessAdvance(uint32_t ms);       // move the virtual clock
+void OsHeadlessSetClock(uint32_t ms);
+void OsHeadlessSetKey(int vk, bool down);
+void OsHeadlessMoveCursor(int dx, int dy);  // like mouse motion
+void OsHeadlessSetForeground(bool front);
+void OsHeadlessPostClose();                 // queue a window-close event
+void OsHeadlessPostEvent();                 // queue an ordinary event
+int OsHeadlessMessageBoxCount();
+const char* OsHeadlessMessageBoxCaption(int i);
+const char* OsHeadlessMessageBoxText(int i);
+void OsHeadlessSetQuiet(bool quiet);        // do not echo message boxes to stderr
+uint32_t OsHeadlessSleptMs();               // total slept since reset

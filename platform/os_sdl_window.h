@@ -1,0 +1,8 @@
+// Shared between the SDL os backend and the GL device: the one SDL window.
+// The window is created with an OpenGL 3.3 core context request (double
+// buffered, 24-bit depth) so the device can make its context on it.
+#pragma once
+struct SDL_Window;
+
+SDL_Window* OsSdlWindow();  // null before OsCreateWindow or under the headless os
+bool OsSdlFullScreen();

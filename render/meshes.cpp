@@ -1,0 +1,5 @@
+#include "render/meshes.h"
+
+void LoadFixedMeshes() {}
+void ReleaseMeshes() {}
+void UpdateDecals() {}

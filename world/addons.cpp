@@ -1,0 +1,4 @@
+#include "world/addons.h"
+
+void ScanAddons() {}
+void LoadBriefing() {}

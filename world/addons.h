@@ -1,0 +1,5 @@
+// Add-on missions and briefing files.
+#pragma once
+
+void ScanAddons();
+void LoadBriefing();

@@ -1,0 +1,3 @@
+#include "world/blockmap.h"
+
+void ReleaseBlockMap() {}

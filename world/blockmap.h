@@ -1,0 +1,4 @@
+// The block map of a mission.
+#pragma once
+
+void ReleaseBlockMap();

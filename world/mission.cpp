@@ -1,0 +1,8 @@
+#include "world/mission.h"
+
+#include "app/game.h"
+
+void LoadMission(int) {
+  GameState = Mission;
+  StateCounter = 0;
+}

@@ -1,0 +1,3 @@
+#include "world/points.h"
+
+void UpdateMissionMessage() {}

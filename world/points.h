@@ -1,0 +1,4 @@
+// Point data, mission population and the mission message.
+#pragma once
+
+void UpdateMissionMessage();
