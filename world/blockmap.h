@@ -1,4 +1,84 @@
-// The block map of a mission.
+// The block map of a mission: up to 160 hexahedral blocks read from a .bd1
+// file, the per-face data the collision queries use, and the lit vertex
+// buffers the map is drawn from.
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 
+#include "world/vecmath.h"
+
+constexpr int MaxBlocks = 160;
+constexpr int MapTextureCount = 10;
+constexpr int TextureNameSize = 31;
+constexpr int BlockFileHeaderSize = MapTextureCount * TextureNameSize + 2;  // names + int16 count
+
+// One block, exactly as stored in the file (316 bytes, little-endian).
+// Coordinates are file units: ten to a world unit.
+struct Block {
+  float x[8], y[8], z[8];  // corners
+  float u[24], v[24];      // texture coordinate j of face f at 4f + j
+  int32_t texture[6];      // texture number 0..9 of each face
+  int32_t reserved;        // never used
+};
+static_assert(sizeof(Block) == 316, "a block is 316 bytes in the file");
+
+// The corners of each face, in order.  uv j of a face belongs to corner row[3 - j].
+extern const signed char FaceCorners[6][4];
+
+// ---- the map (filled by LoadBlockMap; read by the queries and the game) ----
+extern int BlockCount;                              // 0..160
+extern Block Blocks[MaxBlocks];
+extern char TextureNames[MapTextureCount][TextureNameSize];  // as read, maybe unterminated
+extern Vec3 FaceNormals[MaxBlocks][6];              // unit, outward (zero when degenerate)
+extern Vec3 FaceCentres[MaxBlocks][6];              // world units
+extern float FacePlanes[MaxBlocks][6][4];           // a, b, c = normal; d = -(normal . centre)
+extern uint8_t BandMaskX[MaxBlocks];
+extern uint8_t BandMaskZ[MaxBlocks];
+extern float BandLimitX;                            // world units
+extern float BandLimitZ;
+extern int FacesPerTexture[MapTextureCount];
+
+// Global face number g = 6 * block + face.
+inline const Vec3& FaceNormal(int g) { return FaceNormals[g / 6][g % 6]; }
+
+// 0 below -limit, 1 for -limit..0, 2 for above 0..limit, 3 above limit.
+int BandOf(float value, float limit);
+
+// The 24-byte map vertex: position in file units, ARGB colour, uv.
+struct MapVertex {
+  float x, y, z;
+  uint32_t diffuse;
+  float u, v;
+};
+static_assert(sizeof(MapVertex) == 24, "a map vertex is 24 bytes");
+constexpr uint32_t MapVertexFormat = 322;  // xyz | diffuse | tex1
+
+// ---- loading and drawing ----
+// Loads directory + fileName (plain concatenation), its ten textures, and
+// prepares the derived data and vertex buffers.  A file that cannot be opened
+// shows "block data open failed", ends the game after this frame and leaves
+// everything as it was.
+void LoadBlockMap(const char* directory, const char* fileName);
+// Drops the map's textures and vertex buffers; the block data stays.
 void ReleaseBlockMap();
+// Draws the map: the device must be in a scene with the frame's view,
+// projection and states set.  Sets its own world transform.
+void DrawBlockMap();
+
+// The pieces of LoadBlockMap, for the tools and tests.
+// Reads names, count and blocks from an open file, bounded to 0..160 blocks
+// and to what the file holds.  Returns the number of blocks read.
+int ReadBlockFile(FILE* file);
+// The same from bytes in memory.
+int ReadBlockBytes(const uint8_t* data, size_t size);
+// Normals, centres, planes, bands and faces per texture from the blocks.
+void PrepareBlockMapData();
+// The baked grey level of a face with unit normal n (193 for a zero normal).
+int FaceShade(Vec3 n);
+// The six vertices of face f of block b, as the vertex buffers hold them.
+void BuildFaceVertices(int b, int f, MapVertex out[6]);
+// The vertices of texture t's buffer: FacesPerTexture[t] * 6 into out.
+int BuildTextureVertices(int t, MapVertex* out, int capacity);
+// The name of texture t, cut at its field and terminated.
+void TextureName(int t, char out[TextureNameSize + 1]);
