@@ -1,0 +1,42 @@
+// Image files: BMP (1/4/8/24/32 bit, bottom-up and top-down), TGA
+// (uncompressed and RLE), DDS (32/24-bit and DXT1/3/5), PNG and JPEG.  Every
+// decoder reads only what the file holds; a malformed file is a failure, never
+// a crash.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/gfx.h"
+
+struct ImageArgb {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;  // ARGB, top row first, width x height
+};
+
+// Largest side a decoder accepts; bigger files fail rather than exhaust memory.
+constexpr int ImageMaxSide = 8192;
+
+enum ImageType { IMAGE_UNKNOWN = 0, IMAGE_BMP, IMAGE_TGA, IMAGE_DDS, IMAGE_PNG, IMAGE_JPEG };
+// The type is found from the bytes (TGA, which has no signature, last).
+ImageType ImageDetectType(const uint8_t* data, size_t size);
+
+// Decodes a file held in memory.  False (and `out` empty) on any failure.
+bool ImageDecode(const uint8_t* data, size_t size, ImageArgb* out);
+bool ImageDecodeBmp(const uint8_t* data, size_t size, ImageArgb* out);
+bool ImageDecodeTga(const uint8_t* data, size_t size, ImageArgb* out);
+bool ImageDecodeDds(const uint8_t* data, size_t size, ImageArgb* out);
+bool ImageDecodePng(const uint8_t* data, size_t size, ImageArgb* out);
+bool ImageDecodeJpeg(const uint8_t* data, size_t size, ImageArgb* out);
+
+// Reads and decodes a file (path resolved by OsOpenFile).  No device needed.
+bool ImageLoadFile(const char* path, ImageArgb* out);
+
+// Loads a texture file into an A8R8G8B8 device texture with `levels` mip
+// levels (0 = the full chain).  Null when the file is missing or does not
+// decode; nothing is reported.
+GfxTexture ImageLoadTexture(const char* path, int levels);
+
+// Writes ARGB pixels as a PNG file (8-bit RGBA).
+bool ImageWritePng(const char* path, int width, int height, const uint32_t* argb);
