@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/gfx.h"
 #include "world/vecmath.h"
 
 constexpr int MaxBlocks = 160;
@@ -46,13 +47,9 @@ inline const Vec3& FaceNormal(int g) { return FaceNormals[g / 6][g % 6]; }
 int BandOf(float value, float limit);
 
 // The 24-byte map vertex: position in file units, ARGB colour, uv.
-struct MapVertex {
-  float x, y, z;
-  uint32_t diffuse;
-  float u, v;
-};
-static_assert(sizeof(MapVertex) == 24, "a map vertex is 24 bytes");
-constexpr uint32_t MapVertexFormat = 322;  // xyz | diffuse | tex1
+using MapVertex = GfxMapVertex;
+// One buffer per texture that has faces (the map's textures are TextureSlots 0..9).
+extern GfxVertexBuffer MapVertexBuffers[MapTextureCount];
 
 // ---- loading and drawing ----
 // Loads directory + fileName (plain concatenation), its ten textures, and
@@ -72,6 +69,10 @@ void DrawBlockMap();
 int ReadBlockFile(FILE* file);
 // The same from bytes in memory.
 int ReadBlockBytes(const uint8_t* data, size_t size);
+// Loads the ten textures from directory + name into TextureSlots 0..9.
+void LoadBlockMapTextures(const char* directory);
+// Builds the vertex buffers of the textures that have faces.
+void CreateBlockMapBuffers();
 // Normals, centres, planes, bands and faces per texture from the blocks.
 void PrepareBlockMapData();
 // The baked grey level of a face with unit normal n (193 for a zero normal).
