@@ -1,78 +1,376 @@
-// Temporary bodies: every call succeeds and draws nothing.
+// The common half of the device: the state, the objects behind the handles,
+// argument checks and mip chains.  The backends only draw.
 #include "platform/gfx.h"
-#include "platform/gfx_recording.h"
-#include "platform/image.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gfx_internal.h"
 
 namespace {
+
 GfxBackendKind Kind = GFX_BACKEND_GL;
-GfxVertexFormat Format = GFX_VERTEX_MAP;
-Matrix Transforms[3];
-GfxTexture Bound = nullptr;
-std::vector<std::string> Calls;
-std::vector<GfxRecordedDraw> Draws;
+const GfxBackendOps* Ops = &GfxGlOps;
+bool Opened = false;
+bool HaveDevice = false;
+GfxState State = GfxDefaultState();
+int NextTextureId = 1;
+std::vector<GfxTextureRec*> LiveTextures;
+std::vector<GfxVertexBufferRec*> LiveVertexBuffers;
+std::vector<GfxIndexBufferRec*> LiveIndexBuffers;
+
+bool Recording() { return Kind == GFX_BACKEND_RECORDING; }
+
+template <typename T>
+void Forget(std::vector<T*>& list, T* item) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it != list.end()) list.erase(it);
+}
+
+bool ValidPrimitive(GfxPrimitive type) {
+  return type == GFX_LINE_LIST || type == GFX_LINE_STRIP || type == GFX_TRIANGLE_LIST ||
+         type == GFX_TRIANGLE_STRIP || type == GFX_TRIANGLE_FAN;
+}
+
+int FullChain(int width, int height) {
+  int levels = 1;
+  while (width > 1 || height > 1) {
+    width = std::max(1, width / 2);
+    height = std::max(1, height / 2);
+    levels++;
+  }
+  return levels;
+}
+
+// A 2 x 2 box filter; an odd last row or column is averaged with itself.
+void HalveLevel(const uint32_t* src, int w, int h, uint32_t* dst, int dw, int dh) {
+  for (int y = 0; y < dh; y++) {
+    int y0 = std::min(y * 2, h - 1), y1 = std::min(y * 2 + 1, h - 1);
+    for (int x = 0; x < dw; x++) {
+      int x0 = std::min(x * 2, w - 1), x1 = std::min(x * 2 + 1, w - 1);
+      uint32_t p[4] = {src[y0 * w + x0], src[y0 * w + x1], src[y1 * w + x0], src[y1 * w + x1]};
+      uint32_t out = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t sum = 0;
+        for (uint32_t q : p) sum += (q >> shift) & 255;
+        out |= ((sum + 2) / 4) << shift;
+      }
+      dst[y * dw + x] = out;
+    }
+  }
+}
+
 }  // namespace
 
-void GfxUseGl() { Kind = GFX_BACKEND_GL; }
-void GfxUseOffscreenGl() { Kind = GFX_BACKEND_OFFSCREEN_GL; }
-void GfxUseRecording() { Kind = GFX_BACKEND_RECORDING; }
+GfxState GfxDefaultState() {
+  GfxState s{};
+  s.depthTest = true;
+  s.depthWrite = true;
+  s.lighting = true;
+  s.cull = GFX_CULL_CCW;
+  s.srcBlend = GFX_BLEND_ONE;
+  s.dstBlend = GFX_BLEND_ZERO;
+  s.alphaFunc = GFX_CMP_ALWAYS;
+  s.colourOp = GFX_OP_MODULATE;
+  s.alphaOp = GFX_OP_SELECT_TEXTURE;
+  s.minFilter = s.magFilter = s.mipFilter = GFX_FILTER_POINT;
+  s.fogStart = 0.0f;
+  s.fogEnd = 1.0f;
+  for (Matrix& m : s.transforms) m = MatrixIdentity();
+  s.format = GFX_VERTEX_MAP;
+  return s;
+}
+
+// ---- backend selection and lifecycle ---------------------------------------------
+
+void GfxUseGl() { Kind = GFX_BACKEND_GL; Ops = &GfxGlOps; }
+void GfxUseOffscreenGl() { Kind = GFX_BACKEND_OFFSCREEN_GL; Ops = &GfxGlOps; }
+void GfxUseRecording() { Kind = GFX_BACKEND_RECORDING; Ops = &GfxRecordingOps; }
 GfxBackendKind GfxBackend() { return Kind; }
-int GfxOpen() { return 1; }
-void GfxClose() {}
-int GfxCreateDevice(GfxDeviceType, const GfxPresentParams&) { return 1; }
-void GfxReleaseDevice() {}
-bool GfxHaveDevice() { return true; }
-const char* GfxDeviceName() { return "stub"; }
-void GfxClear(int, uint32_t, float) {}
-void GfxBeginScene() {}
-void GfxEndScene() {}
-GfxResult GfxPresent() { return GFX_OK; }
-GfxResult GfxReset(const GfxPresentParams&) { return GFX_OK; }
-bool GfxReadBackBuffer(uint32_t*) { return false; }
-bool GfxSaveBackBufferPng(const char*) { return false; }
-void GfxSetDepthTest(bool) {}
-void GfxSetDepthWrite(bool) {}
-void GfxSetCullMode(GfxCull) {}
-void GfxSetLighting(bool) {}
-void GfxSetAlphaBlend(bool) {}
-void GfxSetBlendFunc(GfxBlend, GfxBlend) {}
-void GfxSetAlphaTest(bool) {}
-void GfxSetAlphaFunc(GfxCompare, int) {}
-void GfxSetColourOp(GfxTextureOp) {}
-void GfxSetAlphaOp(GfxTextureOp) {}
-void GfxSetTextureFilter(GfxFilter, GfxFilter, GfxFilter) {}
-void GfxSetFog(bool) {}
-void GfxSetFogColour(uint32_t) {}
-void GfxSetFogRange(float, float) {}
-void GfxSetTransform(GfxTransform which, const Matrix& m) { Transforms[which] = m; }
-void GfxGetTransform(GfxTransform which, Matrix* m) { *m = Transforms[which]; }
-void GfxSetVertexFormat(GfxVertexFormat format) { Format = format; }
-GfxVertexFormat GfxGetVertexFormat() { return Format; }
+bool GfxGlWantsOffscreen() { return Kind == GFX_BACKEND_OFFSCREEN_GL; }
+
+int GfxOpen() {
+  if (Recording()) GfxRecordCall("Open");
+  if (Opened) return 1;
+  Opened = Ops->open() != 0;
+  return Opened ? 1 : 0;
+}
+
+void GfxClose() {
+  if (Recording()) GfxRecordCall("Close");
+  if (HaveDevice) GfxReleaseDevice();
+  if (Opened) Ops->close();
+  Opened = false;
+}
+
+int GfxCreateDevice(GfxDeviceType type, const GfxPresentParams& params) {
+  if (Recording()) GfxRecordCall("CreateDevice %d %d %d %d", type, params.width, params.height,
+                                 params.windowed);
+  if (!Opened) return 0;
+  if (HaveDevice) GfxReleaseDevice();
+  if (!Ops->createDevice(type, params)) return 0;
+  HaveDevice = true;
+  State = GfxDefaultState();
+  return 1;
+}
+
+void GfxReleaseDevice() {
+  if (Recording()) GfxRecordCall("ReleaseDevice");
+  if (!HaveDevice) return;
+  // Objects still alive lose their backend side; their handles stay valid to release.
+  for (GfxTextureRec* t : LiveTextures) Ops->releaseTexture(t);
+  for (GfxVertexBufferRec* b : LiveVertexBuffers) Ops->releaseVertexBuffer(b);
+  for (GfxIndexBufferRec* b : LiveIndexBuffers) Ops->releaseIndexBuffer(b);
+  Ops->releaseDevice();
+  HaveDevice = false;
+}
+
+bool GfxHaveDevice() { return HaveDevice; }
+const char* GfxDeviceName() { return HaveDevice ? Ops->deviceName() : ""; }
+
+// ---- frame --------------------------------------------------------------------------
+
+void GfxClear(int flags, uint32_t argb, float depth) {
+  if (Recording()) GfxRecordCall("Clear %d %08x %g", flags, argb, depth);
+  if (HaveDevice) Ops->clear(flags, argb, depth);
+}
+
+void GfxBeginScene() {
+  if (Recording()) GfxRecordCall("BeginScene");
+}
+
+void GfxEndScene() {
+  if (Recording()) GfxRecordCall("EndScene");
+}
+
+GfxResult GfxPresent() {
+  if (Recording()) GfxRecordCall("Present");
+  if (!HaveDevice) return GFX_FAILED;
+  return Ops->present();
+}
+
+GfxResult GfxReset(const GfxPresentParams& params) {
+  if (Recording()) GfxRecordCall("Reset");
+  if (!HaveDevice) return GFX_FAILED;
+  GfxResult r = Ops->reset(params);
+  if (r == GFX_OK) State = GfxDefaultState();
+  return r;
+}
+
+void GfxFinish() {
+  if (HaveDevice) Ops->finish();
+}
+
+bool GfxReadBackBuffer(uint32_t* argb) {
+  if (!HaveDevice || !argb) return false;
+  return Ops->readBack(argb);
+}
+
+// ---- render states ----------------------------------------------------------------------
+
+#define GFX_SET(field, value, fmt)                        \
+  do {                                                    \
+    if (Recording()) GfxRecordCall(fmt, value);           \
+    State.field = value;                                  \
+  } while (0)
+
+void GfxSetDepthTest(bool on) { GFX_SET(depthTest, on, "SetDepthTest %d"); }
+void GfxSetDepthWrite(bool on) { GFX_SET(depthWrite, on, "SetDepthWrite %d"); }
+void GfxSetCullMode(GfxCull cull) { GFX_SET(cull, cull, "SetCullMode %d"); }
+void GfxSetLighting(bool on) { GFX_SET(lighting, on, "SetLighting %d"); }
+void GfxSetAlphaBlend(bool on) { GFX_SET(alphaBlend, on, "SetAlphaBlend %d"); }
+void GfxSetAlphaTest(bool on) { GFX_SET(alphaTest, on, "SetAlphaTest %d"); }
+void GfxSetColourOp(GfxTextureOp op) { GFX_SET(colourOp, op, "SetColourOp %d"); }
+void GfxSetAlphaOp(GfxTextureOp op) { GFX_SET(alphaOp, op, "SetAlphaOp %d"); }
+void GfxSetFog(bool on) { GFX_SET(fog, on, "SetFog %d"); }
+void GfxSetFogColour(uint32_t argb) { GFX_SET(fogColour, argb, "SetFogColour %08x"); }
+
+void GfxSetBlendFunc(GfxBlend src, GfxBlend dst) {
+  if (Recording()) GfxRecordCall("SetBlendFunc %d %d", src, dst);
+  State.srcBlend = src;
+  State.dstBlend = dst;
+}
+
+void GfxSetAlphaFunc(GfxCompare func, int reference) {
+  if (Recording()) GfxRecordCall("SetAlphaFunc %d %d", func, reference);
+  State.alphaFunc = func;
+  State.alphaRef = std::clamp(reference, 0, 255);
+}
+
+void GfxSetTextureFilter(GfxFilter min, GfxFilter mag, GfxFilter mip) {
+  if (Recording()) GfxRecordCall("SetTextureFilter %d %d %d", min, mag, mip);
+  State.minFilter = min;
+  State.magFilter = mag;
+  State.mipFilter = mip;
+}
+
+void GfxSetFogRange(float start, float end) {
+  if (Recording()) GfxRecordCall("SetFogRange %g %g", start, end);
+  State.fogStart = start;
+  State.fogEnd = end;
+}
+
+// ---- transforms and formats ------------------------------------------------------------
+
+void GfxSetTransform(GfxTransform which, const Matrix& m) {
+  if (which < GFX_WORLD || which > GFX_PROJECTION) return;
+  if (Recording()) GfxRecordCall("SetTransform %d", which);
+  State.transforms[which] = m;
+}
+
+void GfxGetTransform(GfxTransform which, Matrix* m) {
+  if (which < GFX_WORLD || which > GFX_PROJECTION || !m) return;
+  *m = State.transforms[which];
+}
+
+void GfxSetVertexFormat(GfxVertexFormat format) {
+  if (Recording()) GfxRecordCall("SetVertexFormat %x", format);
+  if (GfxVertexStride(format) == 0) return;
+  State.format = format;
+}
+
+GfxVertexFormat GfxGetVertexFormat() { return State.format; }
+
 int GfxVertexStride(GfxVertexFormat format) {
   switch (format) {
-    case GFX_VERTEX_MESH: return 20;
-    case GFX_VERTEX_MAP: return 24;
-    case GFX_VERTEX_SCREEN: return 28;
+    case GFX_VERTEX_MESH: return static_cast<int>(sizeof(GfxMeshVertex));
+    case GFX_VERTEX_MAP: return static_cast<int>(sizeof(GfxMapVertex));
+    case GFX_VERTEX_SCREEN: return static_cast<int>(sizeof(GfxScreenVertex));
   }
   return 0;
 }
-GfxTexture GfxCreateTexture(int, int, int, const uint32_t*) { return nullptr; }
-void GfxReleaseTexture(GfxTexture) {}
-int GfxTextureWidth(GfxTexture) { return 0; }
-int GfxTextureHeight(GfxTexture) { return 0; }
-int GfxTextureLevels(GfxTexture) { return 0; }
-void GfxSetTexture(int, GfxTexture texture) { Bound = texture; }
-GfxTexture GfxGetTexture(int) { return Bound; }
-GfxVertexBuffer GfxCreateVertexBuffer(int, GfxVertexFormat) { return nullptr; }
-void GfxReleaseVertexBuffer(GfxVertexBuffer) {}
-void* GfxLockVertexBuffer(GfxVertexBuffer) { return nullptr; }
-void GfxUnlockVertexBuffer(GfxVertexBuffer) {}
-int GfxVertexBufferBytes(GfxVertexBuffer) { return 0; }
-GfxIndexBuffer GfxCreateIndexBuffer(int) { return nullptr; }
-void GfxReleaseIndexBuffer(GfxIndexBuffer) {}
-uint32_t* GfxLockIndexBuffer(GfxIndexBuffer) { return nullptr; }
-void GfxUnlockIndexBuffer(GfxIndexBuffer) {}
-int GfxIndexBufferCount(GfxIndexBuffer) { return 0; }
+
+// ---- textures ----------------------------------------------------------------------------
+
+GfxTexture GfxCreateTexture(int width, int height, int levels, const uint32_t* argb) {
+  if (!HaveDevice || !argb || width <= 0 || height <= 0 || width > 16384 || height > 16384 ||
+      levels < 0)
+    return nullptr;
+  int full = FullChain(width, height);
+  if (levels == 0 || levels > full) levels = full;
+  std::vector<std::vector<uint32_t>> chain(levels);
+  std::vector<const uint32_t*> pointers(levels);
+  pointers[0] = argb;
+  int w = width, h = height;
+  for (int i = 1; i < levels; i++) {
+    int dw = std::max(1, w / 2), dh = std::max(1, h / 2);
+    chain[i].resize(static_cast<size_t>(dw) * dh);
+    HalveLevel(pointers[i - 1], w, h, chain[i].data(), dw, dh);
+    pointers[i] = chain[i].data();
+    w = dw;
+    h = dh;
+  }
+  auto* t = new GfxTextureRec{width, height, levels, NextTextureId++, 0};
+  if (!Ops->createTexture(t, pointers.data())) {
+    delete t;
+    return nullptr;
+  }
+  LiveTextures.push_back(t);
+  if (Recording()) GfxRecordCall("CreateTexture %d %d %d %d", t->id, width, height, levels);
+  return t;
+}
+
+void GfxReleaseTexture(GfxTexture texture) {
+  if (!texture) return;
+  if (Recording()) GfxRecordCall("ReleaseTexture %d", texture->id);
+  if (State.texture == texture) State.texture = nullptr;
+  Ops->releaseTexture(texture);
+  Forget(LiveTextures, texture);
+  delete texture;
+}
+
+int GfxTextureWidth(GfxTexture texture) { return texture ? texture->width : 0; }
+int GfxTextureHeight(GfxTexture texture) { return texture ? texture->height : 0; }
+int GfxTextureLevels(GfxTexture texture) { return texture ? texture->levels : 0; }
+
+void GfxSetTexture(int stage, GfxTexture texture) {
+  if (stage != 0) return;
+  if (Recording()) GfxRecordCall("SetTexture %d", texture ? texture->id : 0);
+  State.texture = texture;
+}
+
+GfxTexture GfxGetTexture(int stage) { return stage == 0 ? State.texture : nullptr; }
+
+// ---- buffers -------------------------------------------------------------------------------
+
+GfxVertexBuffer GfxCreateVertexBuffer(int bytes, GfxVertexFormat format) {
+  if (!HaveDevice || bytes <= 0 || GfxVertexStride(format) == 0) return nullptr;
+  auto* b = new GfxVertexBufferRec{std::vector<uint8_t>(static_cast<size_t>(bytes)), format, 0,
+                                   false};
+  Ops->uploadVertexBuffer(b);
+  LiveVertexBuffers.push_back(b);
+  if (Recording()) GfxRecordCall("CreateVertexBuffer %d %x", bytes, format);
+  return b;
+}
+
+void GfxReleaseVertexBuffer(GfxVertexBuffer buffer) {
+  if (!buffer) return;
+  if (Recording()) GfxRecordCall("ReleaseVertexBuffer");
+  Ops->releaseVertexBuffer(buffer);
+  Forget(LiveVertexBuffers, buffer);
+  delete buffer;
+}
+
+void* GfxLockVertexBuffer(GfxVertexBuffer buffer) {
+  if (!buffer) return nullptr;
+  buffer->locked = true;
+  return buffer->data.data();
+}
+
+void GfxUnlockVertexBuffer(GfxVertexBuffer buffer) {
+  if (!buffer || !buffer->locked) return;
+  buffer->locked = false;
+  if (HaveDevice) Ops->uploadVertexBuffer(buffer);
+}
+
+int GfxVertexBufferBytes(GfxVertexBuffer buffer) {
+  return buffer ? static_cast<int>(buffer->data.size()) : 0;
+}
+
+GfxIndexBuffer GfxCreateIndexBuffer(int count) {
+  if (!HaveDevice || count <= 0) return nullptr;
+  auto* b = new GfxIndexBufferRec{std::vector<uint32_t>(static_cast<size_t>(count)), 0, 0, false};
+  Ops->uploadIndexBuffer(b);
+  LiveIndexBuffers.push_back(b);
+  if (Recording()) GfxRecordCall("CreateIndexBuffer %d", count);
+  return b;
+}
+
+void GfxReleaseIndexBuffer(GfxIndexBuffer buffer) {
+  if (!buffer) return;
+  if (Recording()) GfxRecordCall("ReleaseIndexBuffer");
+  Ops->releaseIndexBuffer(buffer);
+  Forget(LiveIndexBuffers, buffer);
+  delete buffer;
+}
+
+uint32_t* GfxLockIndexBuffer(GfxIndexBuffer buffer) {
+  if (!buffer) return nullptr;
+  buffer->locked = true;
+  return buffer->data.data();
+}
+
+void GfxUnlockIndexBuffer(GfxIndexBuffer buffer) {
+  if (!buffer || !buffer->locked) return;
+  buffer->locked = false;
+  buffer->maxIndex = 0;
+  for (uint32_t i : buffer->data) buffer->maxIndex = std::max(buffer->maxIndex, i);
+  if (HaveDevice) Ops->uploadIndexBuffer(buffer);
+}
+
+int GfxIndexBufferCount(GfxIndexBuffer buffer) {
+  return buffer ? static_cast<int>(buffer->data.size()) : 0;
+}
+
+int GfxRecordingLiveTextures() { return static_cast<int>(LiveTextures.size()); }
+int GfxRecordingLiveBuffers() {
+  return static_cast<int>(LiveVertexBuffers.size() + LiveIndexBuffers.size());
+}
+
+// ---- drawing -------------------------------------------------------------------------------
+
 int GfxPrimitiveVertices(GfxPrimitive type, int count) {
+  if (count <= 0) return 0;
   switch (type) {
     case GFX_LINE_LIST: return count * 2;
     case GFX_LINE_STRIP: return count + 1;
@@ -82,41 +380,54 @@ int GfxPrimitiveVertices(GfxPrimitive type, int count) {
   }
   return 0;
 }
-void GfxDrawUp(GfxPrimitive, int, const void*) {}
-void GfxDrawBuffer(GfxVertexBuffer, GfxPrimitive, int, int) {}
-void GfxDrawIndexed(GfxVertexBuffer, GfxIndexBuffer, GfxPrimitive, int, int) {}
 
-int GfxRecordedDraw::vertexCount() const {
-  int stride = GfxVertexStride(format);
-  return stride ? static_cast<int>(vertices.size()) / stride : 0;
+void GfxDrawUp(GfxPrimitive type, int primitiveCount, const void* vertices) {
+  int n = ValidPrimitive(type) ? GfxPrimitiveVertices(type, primitiveCount) : 0;
+  if (Recording()) {
+    GfxRecordCall("DrawUp %d %d", type, primitiveCount);
+    if (n > 0 && vertices) GfxRecordDraw(State, type, primitiveCount, vertices, n);
+  }
+  if (!HaveDevice || n <= 0 || !vertices) return;
+  Ops->drawUp(State, type, n, vertices);
 }
-const GfxScreenVertex& GfxRecordedDraw::screen(int i) const {
-  return reinterpret_cast<const GfxScreenVertex*>(vertices.data())[i];
-}
-const GfxMapVertex& GfxRecordedDraw::map(int i) const {
-  return reinterpret_cast<const GfxMapVertex*>(vertices.data())[i];
-}
-const GfxMeshVertex& GfxRecordedDraw::mesh(int i) const {
-  return reinterpret_cast<const GfxMeshVertex*>(vertices.data())[i];
-}
-void GfxRecordingClear() { Calls.clear(); Draws.clear(); }
-const std::vector<std::string>& GfxRecordingCalls() { return Calls; }
-const std::vector<GfxRecordedDraw>& GfxRecordingDraws() { return Draws; }
-int GfxRecordingCount(const char*) { return 0; }
-void GfxRecordingFailOpen(bool) {}
-void GfxRecordingFailDevice(GfxDeviceType, bool) {}
-void GfxRecordingLoseDevice(int) {}
-void GfxRecordingFailResets(int) {}
-int GfxRecordingLiveTextures() { return 0; }
-int GfxRecordingLiveBuffers() { return 0; }
 
-ImageType ImageDetectType(const uint8_t*, size_t) { return IMAGE_UNKNOWN; }
-bool ImageDecode(const uint8_t*, size_t, ImageArgb*) { return false; }
-bool ImageDecodeBmp(const uint8_t*, size_t, ImageArgb*) { return false; }
-bool ImageDecodeTga(const uint8_t*, size_t, ImageArgb*) { return false; }
-bool ImageDecodeDds(const uint8_t*, size_t, ImageArgb*) { return false; }
-bool ImageDecodePng(const uint8_t*, size_t, ImageArgb*) { return false; }
-bool ImageDecodeJpeg(const uint8_t*, size_t, ImageArgb*) { return false; }
-bool ImageLoadFile(const char*, ImageArgb*) { return false; }
-GfxTexture ImageLoadTexture(const char*, int) { return nullptr; }
-bool ImageWritePng(const char*, int, int, const uint32_t*) { return false; }
+void GfxDrawBuffer(GfxVertexBuffer buffer, GfxPrimitive type, int startVertex,
+                   int primitiveCount) {
+  int n = ValidPrimitive(type) ? GfxPrimitiveVertices(type, primitiveCount) : 0;
+  if (!buffer || n <= 0 || startVertex < 0) return;
+  int stride = GfxVertexStride(buffer->format);
+  long long available = static_cast<long long>(buffer->data.size()) / stride;
+  if (startVertex + static_cast<long long>(n) > available) return;
+  GfxState s = State;
+  s.format = buffer->format;
+  if (Recording()) {
+    GfxRecordCall("DrawBuffer %d %d %d", type, startVertex, primitiveCount);
+    GfxRecordDraw(s, type, primitiveCount,
+                  buffer->data.data() + static_cast<size_t>(startVertex) * stride, n);
+  }
+  if (HaveDevice && !buffer->locked) Ops->drawBuffer(s, buffer, type, startVertex, n);
+}
+
+void GfxDrawIndexed(GfxVertexBuffer vertices, GfxIndexBuffer indices, GfxPrimitive type,
+                    int startIndex, int primitiveCount) {
+  int n = ValidPrimitive(type) ? GfxPrimitiveVertices(type, primitiveCount) : 0;
+  if (!vertices || !indices || n <= 0 || startIndex < 0) return;
+  if (startIndex + static_cast<long long>(n) > static_cast<long long>(indices->data.size()))
+    return;
+  int stride = GfxVertexStride(vertices->format);
+  if (indices->maxIndex >= vertices->data.size() / stride) return;
+  GfxState s = State;
+  s.format = vertices->format;
+  if (Recording()) {
+    GfxRecordCall("DrawIndexed %d %d %d", type, startIndex, primitiveCount);
+    // Recorded expanded, one vertex per index.
+    std::vector<uint8_t> expanded(static_cast<size_t>(n) * stride);
+    for (int i = 0; i < n; i++)
+      memcpy(expanded.data() + static_cast<size_t>(i) * stride,
+             vertices->data.data() + static_cast<size_t>(indices->data[startIndex + i]) * stride,
+             stride);
+    GfxRecordDraw(s, type, primitiveCount, expanded.data(), n);
+  }
+  if (HaveDevice && !vertices->locked && !indices->locked)
+    Ops->drawIndexed(s, vertices, indices, type, startIndex, n);
+}

@@ -58,6 +58,8 @@ GfxResult GfxPresent();
 // Restores a lost device with the same parameters.  Textures, vertex buffers
 // and index buffers survive; render states and transforms must be set again.
 GfxResult GfxReset(const GfxPresentParams& params);
+// Waits until everything drawn so far is finished (benchmarks, screenshots).
+void GfxFinish();
 
 // Reads the back buffer (after drawing, before or after Present) into
 // 640 x 480 ARGB pixels, top row first.  False without a device that has pixels.
@@ -77,7 +79,7 @@ enum GfxTextureOp {
   GFX_OP_SELECT_TEXTURE = 1,  // texture only
   GFX_OP_SELECT_DIFFUSE = 2,  // diffuse only
 };
-enum GfxFilter { GFX_FILTER_POINT = 1, GFX_FILTER_LINEAR = 2 };
+enum GfxFilter { GFX_FILTER_NONE = 0, GFX_FILTER_POINT = 1, GFX_FILTER_LINEAR = 2 };  // NONE: mip only
 
 void GfxSetDepthTest(bool on);   // less-equal test
 void GfxSetDepthWrite(bool on);

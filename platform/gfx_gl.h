@@ -1,0 +1,45 @@
+// Shared by the two halves of the GL device: the context (gfx_gl_context.cpp)
+// and the drawing (gfx_gl_draw.cpp).
+#pragma once
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include "platform/gfx_internal.h"
+
+struct GfxGlObjects {
+  GLuint program = 0;
+  GLuint vao = 0;
+  GLuint stream = 0;          // ring buffer for draws from memory
+  GLsizeiptr streamSize = 0;
+  GLsizeiptr streamOffset = 0;
+  GLuint white = 0;           // bound for an empty texture slot
+  GLuint samplers[3][3][3] = {};  // [min][mag][mip] filter
+  GLuint framebuffer = 0, colour = 0, depth = 0;  // the 640 x 480 back buffer
+  int width = 640, height = 480;
+  // uniform locations
+  GLint uWorldView = -1, uProjection = -1, uScreen = -1, uFog = -1, uFogRange = -1;
+  GLint uTexture = -1, uColourOp = -1, uAlphaOp = -1, uAlphaFunc = -1, uAlphaRef = -1;
+  GLint uFogColour = -1;
+};
+extern GfxGlObjects GfxGl;
+
+// Builds the program, buffers and back buffer on the current context; false on failure.
+bool GfxGlCreateObjects(int width, int height);
+void GfxGlDestroyObjects();
+// Forget what the draws think is applied (after a clear or a present touched GL state).
+void GfxGlInvalidateState();
+
+// Drawing entry points of the backend table.
+void GfxGlClear(int flags, uint32_t argb, float depth);
+bool GfxGlCreateTexture(GfxTextureRec* t, const uint32_t* const* levels);
+void GfxGlReleaseTexture(GfxTextureRec* t);
+void GfxGlUploadVertexBuffer(GfxVertexBufferRec* b);
+void GfxGlReleaseVertexBuffer(GfxVertexBufferRec* b);
+void GfxGlUploadIndexBuffer(GfxIndexBufferRec* b);
+void GfxGlReleaseIndexBuffer(GfxIndexBufferRec* b);
+void GfxGlDrawUp(const GfxState& s, GfxPrimitive type, int vertexCount, const void* vertices);
+void GfxGlDrawBuffer(const GfxState& s, GfxVertexBufferRec* b, GfxPrimitive type, int start,
+                     int vertexCount);
+void GfxGlDrawIndexed(const GfxState& s, GfxVertexBufferRec* v, GfxIndexBufferRec* i,
+                      GfxPrimitive type, int startIndex, int indexCount);

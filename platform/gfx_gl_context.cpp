@@ -1,0 +1,177 @@
+// The GL device's context: on the game window, or on a hidden window of SDL's
+// offscreen driver (EGL, Mesa llvmpipe) when there is no display.  Drawing
+// goes to a 640 x 480 framebuffer object; Present scales it into the window
+// with its aspect kept.
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/gfx_gl.h"
+#include "platform/os.h"
+#include "platform/os_sdl_window.h"
+
+namespace {
+
+SDL_Window* Window = nullptr;     // the window drawn on
+SDL_Window* OwnWindow = nullptr;  // our hidden one, offscreen
+bool OwnVideo = false;            // we started SDL's video subsystem
+bool Offscreen = false;
+SDL_GLContext Context = nullptr;
+char Renderer[128] = "";
+
+void SetContextAttributes() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
+int Open() {
+  Offscreen = GfxGlWantsOffscreen() || OsIsHeadless();
+  if (!Offscreen) {
+    Window = OsSdlWindow();
+    return Window ? 1 : 0;
+  }
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    // No display needed: SDL's offscreen driver renders through EGL.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+    OwnVideo = true;
+  }
+  SetContextAttributes();
+  OwnWindow = SDL_CreateWindow("Selkhar", 0, 0, GfxBackBufferWidth, GfxBackBufferHeight,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!OwnWindow) {
+    if (OwnVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    OwnVideo = false;
+    return 0;
+  }
+  Window = OwnWindow;
+  return 1;
+}
+
+void Close() {
+  if (OwnWindow) SDL_DestroyWindow(OwnWindow);
+  OwnWindow = nullptr;
+  Window = nullptr;
+  if (OwnVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  OwnVideo = false;
+}
+
+void ReleaseDevice() {
+  if (!Context) return;
+  GfxGlDestroyObjects();
+  SDL_GL_MakeCurrent(Window, nullptr);
+  SDL_GL_DeleteContext(Context);
+  Context = nullptr;
+}
+
+int CreateDevice(GfxDeviceType type, const GfxPresentParams& params) {
+  if (!Window || params.width <= 0 || params.height <= 0) return 0;
+  // Mesa reads this when it picks its driver; the hardware attempt leaves it alone.
+  if (type == GFX_DEVICE_SOFTWARE) setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  SetContextAttributes();
+  Context = SDL_GL_CreateContext(Window);
+  if (!Context) return 0;
+  if (SDL_GL_MakeCurrent(Window, Context) != 0) {
+    SDL_GL_DeleteContext(Context);
+    Context = nullptr;
+    return 0;
+  }
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const char* name = renderer ? renderer : "OpenGL";
+  strncpy(Renderer, name, sizeof Renderer - 1);
+  Renderer[sizeof Renderer - 1] = 0;
+  if (major * 10 + minor < 33 || !GfxGlCreateObjects(params.width, params.height)) {
+    ReleaseDevice();
+    return 0;
+  }
+  // The frame loop paces itself at 30 ms; waiting for the vertical blank would slow it.
+  SDL_GL_SetSwapInterval(0);
+  return 1;
+}
+
+const char* DeviceName() { return Renderer; }
+
+GfxResult Present() {
+  if (!Context) return GFX_FAILED;
+  if (Offscreen) {
+    glFlush();
+    return GFX_OK;
+  }
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(Window, &w, &h);
+  // Scale to fit with the aspect kept; black bars around.
+  float scale = static_cast<float>(w) / GfxGl.width;
+  if (static_cast<float>(h) / GfxGl.height < scale) scale = static_cast<float>(h) / GfxGl.height;
+  int dw = static_cast<int>(GfxGl.width * scale), dh = static_cast<int>(GfxGl.height * scale);
+  int dx = (w - dw) / 2, dy = (h - dh) / 2;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, GfxGl.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBlitFramebuffer(0, 0, GfxGl.width, GfxGl.height, dx, dy, dx + dw, dy + dh,
+                    GL_COLOR_BUFFER_BIT, dw == GfxGl.width && dh == GfxGl.height ? GL_NEAREST : GL_LINEAR);
+  SDL_GL_SwapWindow(Window);
+  glBindFramebuffer(GL_FRAMEBUFFER, GfxGl.framebuffer);
+  GfxGlInvalidateState();
+  return GFX_OK;
+}
+
+// A GL context is not lost the way the old device was; nothing to restore.
+GfxResult Reset(const GfxPresentParams&) { return Context ? GFX_OK : GFX_FAILED; }
+
+void Finish() {
+  if (Context) glFinish();
+}
+
+bool ReadBack(uint32_t* argb) {
+  if (!Context) return false;
+  int w = GfxGl.width, h = GfxGl.height;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, GfxGl.framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, argb);
+  // GL rows run bottom-up; the back buffer has no alpha of its own.
+  for (int y = 0; y < h / 2; y++) {
+    uint32_t* a = argb + static_cast<size_t>(y) * w;
+    uint32_t* b = argb + static_cast<size_t>(h - 1 - y) * w;
+    for (int x = 0; x < w; x++) {
+      uint32_t t = a[x];
+      a[x] = b[x];
+      b[x] = t;
+    }
+  }
+  for (size_t i = 0; i < static_cast<size_t>(w) * h; i++) argb[i] |= 0xFF000000u;
+  return true;
+}
+
+}  // namespace
+
+const GfxBackendOps GfxGlOps = {
+    Open,
+    Close,
+    CreateDevice,
+    ReleaseDevice,
+    DeviceName,
+    GfxGlClear,
+    Present,
+    Reset,
+    ReadBack,
+    Finish,
+    GfxGlCreateTexture,
+    GfxGlReleaseTexture,
+    GfxGlUploadVertexBuffer,
+    GfxGlReleaseVertexBuffer,
+    GfxGlUploadIndexBuffer,
+    GfxGlReleaseIndexBuffer,
+    GfxGlDrawUp,
+    GfxGlDrawBuffer,
+    GfxGlDrawIndexed,
+};

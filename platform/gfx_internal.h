@@ -1,0 +1,83 @@
+// Inside the gfx seam: the state every backend draws with, the objects
+// behind the handles, and the table of backend entry points.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/gfx.h"
+
+struct GfxState {
+  bool depthTest, depthWrite, lighting, alphaBlend, alphaTest, fog;
+  GfxCull cull;
+  GfxBlend srcBlend, dstBlend;
+  GfxCompare alphaFunc;
+  int alphaRef;
+  GfxTextureOp colourOp, alphaOp;
+  GfxFilter minFilter, magFilter, mipFilter;
+  uint32_t fogColour;
+  float fogStart, fogEnd;
+  Matrix transforms[3];
+  GfxVertexFormat format;
+  GfxTexture texture;
+};
+// The state of a fresh (or freshly reset) device.
+GfxState GfxDefaultState();
+
+struct GfxTextureRec {
+  int width, height, levels;
+  int id;         // creation number, for the recording log
+  unsigned name;  // backend object, 0 = none
+};
+
+struct GfxVertexBufferRec {
+  std::vector<uint8_t> data;  // the managed copy: survives a reset, read by Lock
+  GfxVertexFormat format;
+  unsigned name;
+  bool locked;
+};
+
+struct GfxIndexBufferRec {
+  std::vector<uint32_t> data;
+  uint32_t maxIndex;  // of the data as last unlocked
+  unsigned name;
+  bool locked;
+};
+
+struct GfxBackendOps {
+  int (*open)();
+  void (*close)();
+  int (*createDevice)(GfxDeviceType type, const GfxPresentParams& params);
+  void (*releaseDevice)();
+  const char* (*deviceName)();
+  void (*clear)(int flags, uint32_t argb, float depth);
+  GfxResult (*present)();
+  GfxResult (*reset)(const GfxPresentParams& params);
+  bool (*readBack)(uint32_t* argb);
+  void (*finish)();
+  // levels[i] holds mip level i, each half the size of the one before.
+  bool (*createTexture)(GfxTextureRec* texture, const uint32_t* const* levels);
+  void (*releaseTexture)(GfxTextureRec* texture);
+  void (*uploadVertexBuffer)(GfxVertexBufferRec* buffer);
+  void (*releaseVertexBuffer)(GfxVertexBufferRec* buffer);
+  void (*uploadIndexBuffer)(GfxIndexBufferRec* buffer);
+  void (*releaseIndexBuffer)(GfxIndexBufferRec* buffer);
+  // vertexCount vertices in state.format from memory.
+  void (*drawUp)(const GfxState& state, GfxPrimitive type, int vertexCount, const void* vertices);
+  void (*drawBuffer)(const GfxState& state, GfxVertexBufferRec* buffer, GfxPrimitive type,
+                     int startVertex, int vertexCount);
+  void (*drawIndexed)(const GfxState& state, GfxVertexBufferRec* vertices,
+                      GfxIndexBufferRec* indices, GfxPrimitive type, int startIndex,
+                      int indexCount);
+};
+
+extern const GfxBackendOps GfxGlOps;
+extern const GfxBackendOps GfxRecordingOps;
+
+// The recording log (gfx_recording.cpp); the common layer writes to it only
+// while the recording backend is in use.
+void GfxRecordCall(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void GfxRecordDraw(const GfxState& state, GfxPrimitive type, int primitiveCount,
+                   const void* vertices, int vertexCount);
+
+// Whether the GL backend draws on its own hidden offscreen window.
+bool GfxGlWantsOffscreen();
