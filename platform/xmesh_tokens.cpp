@@ -90,6 +90,11 @@ XTokenKind XTokenReader::NextText() {
     text = std::string_view(reinterpret_cast<const char*>(start), p - start);
     return text == "template" ? XTOK_TEMPLATE : XTOK_NAME;
   }
+  // "[...]" of an open template.
+  if (c == '.' && (end - p < 2 || p[1] < '0' || p[1] > '9')) {
+    while (p < end && *p == '.') p++;
+    return XTOK_OTHER;
+  }
   if (IsNumberChar(c)) {
     const uint8_t* start = p;
     while (p < end && IsNumberChar(*p)) p++;
