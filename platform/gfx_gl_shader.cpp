@@ -14,9 +14,13 @@ out vec2 vUv;
 out float vFog;  // 1 = no fog
 void main() {
   if (uScreen != 0) {
-    // Screen pixels have their centres on integer coordinates, y down.
+    // Screen pixels have their centres on integer coordinates, y down.  The
+    // 1/64-pixel nudge up and left keeps centres off edges, so a rectangle
+    // covers its top and left rows and not its bottom and right ones on any
+    // rasterizer.
     float w = aPos.w > 0.0 ? 1.0 / aPos.w : 1.0;
-    vec3 ndc = vec3((aPos.x + 0.5) / 320.0 - 1.0, 1.0 - (aPos.y + 0.5) / 240.0, aPos.z * 2.0 - 1.0);
+    vec2 p = aPos.xy + vec2(0.5 - 1.0 / 64.0);
+    vec3 ndc = vec3(p.x / 320.0 - 1.0, 1.0 - p.y / 240.0, aPos.z * 2.0 - 1.0);
     gl_Position = vec4(ndc * w, w);
     vFog = 1.0;
   } else {

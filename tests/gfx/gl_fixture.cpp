@@ -1,0 +1,46 @@
+#include "gl_fixture.h"
+
+bool GlPixels::ready_ = false;
+
+void GlPixels::SetUpTestSuite() {
+  OsUseHeadless();
+  GfxUseOffscreenGl();
+  GfxPresentParams params;
+  ready_ = GfxOpen() && GfxCreateDevice(GFX_DEVICE_HARDWARE, params);
+}
+
+void GlPixels::TearDownTestSuite() {
+  GfxReleaseDevice();
+  GfxClose();
+  GfxUseGl();
+  ready_ = false;
+}
+
+void GlPixels::SetUp() {
+  ASSERT_TRUE(ready_) << "no offscreen GL device";
+  GfxSetTexture(0, nullptr);
+  ScreenStates();
+  GfxClear(GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF000000u, 1.0f);
+}
+
+void GlPixels::ScreenStates() {
+  GfxSetDepthTest(true);
+  GfxSetDepthWrite(true);
+  GfxSetCullMode(GFX_CULL_CCW);
+  GfxSetLighting(false);
+  GfxSetColourOp(GFX_OP_MODULATE);
+  GfxSetAlphaOp(GFX_OP_MODULATE);
+  GfxSetTextureFilter(GFX_FILTER_LINEAR, GFX_FILTER_LINEAR, GFX_FILTER_LINEAR);
+  GfxSetBlendFunc(GFX_BLEND_SRC_ALPHA, GFX_BLEND_INV_SRC_ALPHA);
+  GfxSetAlphaBlend(true);
+  GfxSetAlphaFunc(GFX_CMP_GREATER, 1);
+  GfxSetAlphaTest(false);
+  GfxSetFog(false);
+  GfxSetVertexFormat(GFX_VERTEX_SCREEN);
+  for (int t = 0; t < 3; t++) GfxSetTransform(static_cast<GfxTransform>(t), MatrixIdentity());
+}
+
+void GlPixels::Read() {
+  pixels_.assign(640 * 480, 0);
+  ASSERT_TRUE(GfxReadBackBuffer(pixels_.data()));
+}

@@ -1,0 +1,32 @@
+// One offscreen GL device for the pixel tests of this executable.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gfx.h"
+#include "platform/os.h"
+
+class GlPixels : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+  void SetUp() override;
+  // The states a frame of the game draws 2-D with.
+  static void ScreenStates();
+  // Reads the back buffer; pixel (x, y) of the 640 x 480 screen.
+  void Read();
+  uint32_t At(int x, int y) const { return pixels_[static_cast<size_t>(y) * 640 + x]; }
+  static int Red(uint32_t c) { return (c >> 16) & 255; }
+  static int Green(uint32_t c) { return (c >> 8) & 255; }
+  static int Blue(uint32_t c) { return c & 255; }
+  static bool Ready() { return ready_; }
+
+ private:
+  static bool ready_;
+  std::vector<uint32_t> pixels_;
+};
+
+// Near-equality of 8-bit channels.
+#define EXPECT_CHANNEL(actual, expected) EXPECT_NEAR(actual, expected, 2)
