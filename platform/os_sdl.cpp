@@ -51,6 +51,24 @@ bool CreateWindow(const char* title, bool fullScreen, char* error, int errorSize
   }
   const char* driver = SDL_GetCurrentVideoDriver();
   g_offscreenDriver = driver && strcmp(driver, "offscreen") == 0;
+  // SDL falls back to a driver with no screen when it finds no display; a
+  // player who did not ask for that wants to hear that the display is missing.
+  const char* asked = getenv("SDL_VIDEODRIVER");
+  bool headlessDriver = driver && (g_offscreenDriver || strcmp(driver, "dummy") == 0 ||
+                                   strcmp(driver, "evdev") == 0);
+  if (headlessDriver && (!asked || !*asked)) {
+    const char* display = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland))
+      snprintf(error, errorSize,
+               "no display: neither DISPLAY nor WAYLAND_DISPLAY is set "
+               "(set SDL_VIDEODRIVER=offscreen to run without one)");
+    else
+      snprintf(error, errorSize, "cannot open the display %s",
+               display && *display ? display : wayland);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return false;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
