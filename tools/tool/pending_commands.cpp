@@ -1,0 +1,16 @@
+// Subcommands not written yet.  Whoever writes one deletes its line here and
+// defines it in a file of its own.
+#include <cstdio>
+
+#include "tools/tool/commands.h"
+
+namespace {
+int NotYet(const char* name) {
+  fprintf(stderr, "selkhar-tool: %s is not available yet\n", name);
+  return 2;
+}
+}  // namespace
+
+int Pd1Command(int, char**) { return NotYet("pd1"); }
+int LintCommand(int, char**) { return NotYet("lint"); }
+int PreviewCommand(int, char**) { return NotYet("preview"); }
