@@ -1,6 +1,42 @@
-// Model meshes, blended poses and the 3-D pass.
+// Model meshes: the 63 mesh slots, loading, pose blending and drawing.
 #pragma once
+#include <cstdint>
 
-void LoadFixedMeshes();  // start-up: slots in order, then the blended poses
-void ReleaseMeshes();
-void UpdateDecals();
+#include "data/mesh_slots.h"
+#include "platform/gfx.h"
+#include "render/decals.h"  // UpdateDecals is called with the mesh steps
+
+// A slot holds one merged mesh in position + uv vertices (empty: null buffers).
+struct MeshSlot {
+  GfxVertexBuffer vertices;
+  GfxIndexBuffer indices;  // triangle list, grouped by subset
+  int vertexCount;
+  int triangleCount;
+};
+
+extern MeshSlot MeshSlots[MeshSlotCount];
+// Subsets (materials) of each slot as the file gave them; every subset of a
+// slot is drawn with the same texture.
+extern int MeshSubsetCount[MeshSlotCount];
+
+// Loads an X file into a slot (what the slot held is released first).
+// vertexFormat must be the position + uv format.  1 on success; a file that
+// does not load leaves the slot empty and is not reported.
+int LoadMeshSlot(const char* fileName, int slot, int vertexFormat);
+// Output = weight x first + (1 - weight) x second, position by position, with
+// the first's texture coordinates and subsets.  When the poses differ in
+// vertex count only the common prefix is blended; the rest keeps the first's
+// positions.  An empty first leaves the output empty.
+void BlendMeshes(int first, int second, int output, float weight);
+void ReleaseMeshSlot(int slot);
+void ReleaseMeshes();  // every slot (shut-down)
+// Start-up: every fixed file in slot order, then the in-between poses.
+void LoadFixedMeshes();
+
+// World = uniform scale, then roll, pitch and yaw, then the position.
+// DrawMesh binds the texture slot first (an empty slot draws untextured);
+// DrawMeshUntextured keeps the bound texture.  An empty mesh slot draws nothing.
+void DrawMesh(float x, float y, float z, float pitch, float yaw, float roll, float scale,
+              int textureSlot, int meshSlot);
+void DrawMeshUntextured(float x, float y, float z, float pitch, float yaw, float roll,
+                        float scale, int meshSlot);

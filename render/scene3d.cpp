@@ -1,0 +1,69 @@
+#include "render/scene3d.h"
+
+#include "app/config.h"
+#include "app/game.h"
+#include "platform/gfx.h"
+#include "render/decals.h"
+#include "render/device.h"
+#include "render/meshes.h"
+#include "world/blockmap.h"
+
+namespace {
+
+constexpr int SkyTexture = 35;
+constexpr float SkyScale = 20.0f;
+
+void DrawMap() {
+  GfxSetVertexFormat(GFX_VERTEX_MAP);
+  DrawBlockMap();
+}
+
+// Sprites last: decals (when switched on), then the sorted effects.
+void DrawSprites() {
+  if (ConfigData.ParticleEffects != 0) DrawDecals();
+  SortEffects();
+  DrawEffects();
+}
+
+}  // namespace
+
+void DrawSky() {
+  DrawMesh(Camera.x, Camera.y, Camera.z, 0, 0, 0, SkyScale, SkyTexture, SkyMesh);
+  // The sky is behind everything: nothing drawn later is hidden by it.
+  GfxClear(GFX_CLEAR_ZBUFFER, 0, 1.0f);
+}
+
+void DrawScene3D() {
+  switch (GameState) {
+    case MissionSelect:
+      DrawMap();
+      DrawCharacters();
+      break;
+    case Opening:
+      GfxSetFog(false);  // off for the whole opening
+      DrawSky();
+      DrawMap();
+      DrawCharacters();
+      DrawBullets();
+      DrawPickups();
+      DrawSprites();
+      break;
+    case Mission:
+      if (SkyIndex != 0) {
+        GfxSetFog(false);
+        DrawSky();
+        GfxSetFog(true);
+      }
+      DrawMap();
+      DrawCharacters();
+      DrawGrenades();
+      DrawBullets();
+      DrawPickups();
+      DrawArticles();
+      DrawSprites();
+      GfxSetFog(false);  // the 2-D overlay is never fogged
+      break;
+    default: break;
+  }
+  GfxSetVertexFormat(GFX_VERTEX_MAP);
+}
