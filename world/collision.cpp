@@ -95,6 +95,8 @@ int ExamineSegment(Vec3 a, Vec3 b, Vec3* hit, bool firstOnly) {
 
 }  // namespace
 
+float FaceTestDotLimit() { return FaceDotLimit; }
+
 bool PointInBlock(int b, Vec3 p) {
   for (int f = 0; f < 6; f++) {
     if (!FacePasses(b, f, p)) return false;

@@ -32,3 +32,7 @@ int SlideOutOfBlock(float x, float y, float z, float& px, float& py, float& pz,
 
 // Whether the point is behind all six faces of block b.
 bool PointInBlock(int b, Vec3 p);
+// The face test compares the dot product of the unit vector to the face
+// centre and the normal with this value, the smallest float whose arc cosine
+// is at most 1.570796 (about 2.5e-7 with the float arc cosine).
+float FaceTestDotLimit();
