@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "combat/human.h"
+#include "world/population.h"
 
 namespace {
 
@@ -51,14 +52,19 @@ TEST(AltTables, EveryTypeCarriesTheLauncher) {
   EXPECT_EQ(std::memcmp(&HumanTypeTable[32], &zombie, sizeof zombie), 0);
 }
 
-TEST(AltTables, SpareCountWrapsToTwoHundredFiftyFour) {
-  // A new character gets a full magazine and twice that as spare rounds,
-  // kept in the record's 8-bit counts.
-  Human h{};
-  h.magazine[0] = static_cast<uint8_t>(WeaponTable[WeaponLauncher].magazineSize);
-  h.spare[0] = static_cast<uint8_t>(2 * WeaponTable[WeaponLauncher].magazineSize);
-  EXPECT_EQ(h.magazine[0], 255);
-  EXPECT_EQ(h.spare[0], 254);
+TEST(AltTables, NewCharactersStartWith255And254Grenades) {
+  // A full magazine and twice that as spare rounds, kept in 8 bits.
+  std::memset(Humans, 0, sizeof Humans);
+  for (int type : {0, 7, 13, 29}) {
+    const int n = TrySpawnCharacter(0, 0, 0, 0, static_cast<int8_t>(type), 0, -1, -1, 0);
+    ASSERT_GE(n, 0) << type;
+    const Human& h = Humans[n];
+    for (int s = 0; s < 2; ++s) {
+      EXPECT_EQ(h.weapon[s], WeaponLauncher) << type;
+      EXPECT_EQ(h.magazine[s], 255) << type;
+      EXPECT_EQ(h.spare[s], 254) << type;
+    }
+  }
 }
 
 }  // namespace
