@@ -242,13 +242,12 @@ int GfxVertexStride(GfxVertexFormat format) {
 
 // ---- textures ----------------------------------------------------------------------------
 
-GfxTexture GfxCreateTexture(int width, int height, int levels, const uint32_t* argb) {
-  if (!HaveDevice || !argb || width <= 0 || height <= 0 || width > 16384 || height > 16384 ||
-      levels < 0)
-    return nullptr;
-  int full = FullChain(width, height);
-  if (levels == 0 || levels > full) levels = full;
-  std::vector<std::vector<uint32_t>> chain(levels);
+namespace {
+
+// Level 0 is the caller's; the others are made into `chain`.
+std::vector<const uint32_t*> MipChain(const uint32_t* argb, int width, int height, int levels,
+                                      std::vector<std::vector<uint32_t>>& chain) {
+  chain.assign(levels, {});
   std::vector<const uint32_t*> pointers(levels);
   pointers[0] = argb;
   int w = width, h = height;
@@ -260,6 +259,19 @@ GfxTexture GfxCreateTexture(int width, int height, int levels, const uint32_t* a
     w = dw;
     h = dh;
   }
+  return pointers;
+}
+
+}  // namespace
+
+GfxTexture GfxCreateTexture(int width, int height, int levels, const uint32_t* argb) {
+  if (!HaveDevice || !argb || width <= 0 || height <= 0 || width > 16384 || height > 16384 ||
+      levels < 0)
+    return nullptr;
+  int full = FullChain(width, height);
+  if (levels == 0 || levels > full) levels = full;
+  std::vector<std::vector<uint32_t>> chain;
+  std::vector<const uint32_t*> pointers = MipChain(argb, width, height, levels, chain);
   auto* t = new GfxTextureRec{width, height, levels, NextTextureId++, 0};
   if (!Ops->createTexture(t, pointers.data())) {
     delete t;
@@ -277,6 +289,15 @@ void GfxReleaseTexture(GfxTexture texture) {
   Ops->releaseTexture(texture);
   Forget(LiveTextures, texture);
   delete texture;
+}
+
+bool GfxUpdateTexture(GfxTexture texture, const uint32_t* argb) {
+  if (!texture || !argb || !HaveDevice) return false;
+  if (Recording()) GfxRecordCall("UpdateTexture %d", texture->id);
+  std::vector<std::vector<uint32_t>> chain;
+  std::vector<const uint32_t*> pointers =
+      MipChain(argb, texture->width, texture->height, texture->levels, chain);
+  return Ops->updateTexture(texture, pointers.data());
 }
 
 int GfxTextureWidth(GfxTexture texture) { return texture ? texture->width : 0; }

@@ -140,6 +140,9 @@ using GfxTexture = GfxTextureRec*;
 // levels are box-filtered from the first.  Null on failure.
 GfxTexture GfxCreateTexture(int width, int height, int levels, const uint32_t* argb);
 void GfxReleaseTexture(GfxTexture texture);
+// Replaces all the pixels of a texture (same size); the smaller levels are
+// made again.  False on a null texture or pixels.
+bool GfxUpdateTexture(GfxTexture texture, const uint32_t* argb);
 int GfxTextureWidth(GfxTexture texture);
 int GfxTextureHeight(GfxTexture texture);
 int GfxTextureLevels(GfxTexture texture);

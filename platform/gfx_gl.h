@@ -34,6 +34,7 @@ void GfxGlInvalidateState();
 void GfxGlClear(int flags, uint32_t argb, float depth);
 bool GfxGlCreateTexture(GfxTextureRec* t, const uint32_t* const* levels);
 void GfxGlReleaseTexture(GfxTextureRec* t);
+bool GfxGlUpdateTexture(GfxTextureRec* t, const uint32_t* const* levels);
 void GfxGlUploadVertexBuffer(GfxVertexBufferRec* b);
 void GfxGlReleaseVertexBuffer(GfxVertexBufferRec* b);
 void GfxGlUploadIndexBuffer(GfxIndexBufferRec* b);

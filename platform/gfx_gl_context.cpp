@@ -167,6 +167,7 @@ const GfxBackendOps GfxGlOps = {
     Finish,
     GfxGlCreateTexture,
     GfxGlReleaseTexture,
+    GfxGlUpdateTexture,
     GfxGlUploadVertexBuffer,
     GfxGlReleaseVertexBuffer,
     GfxGlUploadIndexBuffer,

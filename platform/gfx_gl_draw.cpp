@@ -309,6 +309,19 @@ bool GfxGlCreateTexture(GfxTextureRec* t, const uint32_t* const* levels) {
   return true;
 }
 
+bool GfxGlUpdateTexture(GfxTextureRec* t, const uint32_t* const* levels) {
+  if (!t->name) return false;
+  glBindTexture(GL_TEXTURE_2D, t->name);
+  int w = t->width, h = t->height;
+  for (int i = 0; i < t->levels; i++) {
+    glTexSubImage2D(GL_TEXTURE_2D, i, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, levels[i]);
+    w = w > 1 ? w / 2 : 1;
+    h = h > 1 ? h / 2 : 1;
+  }
+  Now.valid = false;  // the binding changed
+  return true;
+}
+
 void GfxGlReleaseTexture(GfxTextureRec* t) {
   if (t->name) glDeleteTextures(1, &t->name);
   t->name = 0;

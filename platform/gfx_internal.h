@@ -57,6 +57,7 @@ struct GfxBackendOps {
   // levels[i] holds mip level i, each half the size of the one before.
   bool (*createTexture)(GfxTextureRec* texture, const uint32_t* const* levels);
   void (*releaseTexture)(GfxTextureRec* texture);
+  bool (*updateTexture)(GfxTextureRec* texture, const uint32_t* const* levels);
   void (*uploadVertexBuffer)(GfxVertexBufferRec* buffer);
   void (*releaseVertexBuffer)(GfxVertexBufferRec* buffer);
   void (*uploadIndexBuffer)(GfxIndexBufferRec* buffer);

@@ -50,6 +50,7 @@ bool CreateTexture(GfxTextureRec* t, const uint32_t* const*) {
   return true;
 }
 void ReleaseTexture(GfxTextureRec* t) { t->name = 0; }
+bool UpdateTexture(GfxTextureRec*, const uint32_t* const*) { return true; }
 void UploadVertexBuffer(GfxVertexBufferRec*) {}
 void ReleaseVertexBuffer(GfxVertexBufferRec*) {}
 void UploadIndexBuffer(GfxIndexBufferRec*) {}
@@ -68,7 +69,8 @@ const GfxBackendOps GfxRecordingOps = {
     Present,      Reset,
     ReadBack,     Finish,
     CreateTexture,
-    ReleaseTexture, UploadVertexBuffer,
+    ReleaseTexture, UpdateTexture,
+    UploadVertexBuffer,
     ReleaseVertexBuffer, UploadIndexBuffer,
     ReleaseIndexBuffer, DrawUp,
     DrawBuffer,   DrawIndexed,

@@ -15,7 +15,7 @@ extern GfxPresentParams PresentParams;
 constexpr int FogColourCount = 6;
 extern const uint8_t FogColourTable[FogColourCount][3];
 
-// The in-mission player camera.
+// The in-mission player camera (render/camera.cpp).
 extern float CameraYawOffset;
 extern float CameraPitchOffset;
 extern int CameraViewSeen;

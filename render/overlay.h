@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/font.h"
 #include "platform/gfx.h"
 
 // x, y in pixels of the 640 x 480 screen, z 0, reciprocal w 1, colour, uv.
@@ -33,6 +34,7 @@ void DrawTextCentred(const char* text, int slot, float left, float right, float 
 // The system font: a fixed-pitch font found by fontconfig, text bytes read
 // as Shift-JIS when valid, else Latin-1.  Line breaks start new lines.
 constexpr int FontSlotCount = 4;
+extern Font FontSlots[FontSlotCount];  // only 0 is created (height 18)
 void CreateScreenFont(int font, int height);
 void ReleaseScreenFont(int font);
 // In (left, top)-(640, 480), left and top aligned.
