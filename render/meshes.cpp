@@ -112,7 +112,7 @@ void DrawMeshUntextured(float x, float y, float z, float pitch, float yaw, float
   world.m[3][1] += y;
   world.m[3][2] += z;
   GfxSetTransform(GFX_WORLD, world);
-  GfxSetVertexFormat(GFX_VERTEX_MESH);
+  // An indexed draw takes the buffer's own vertex format.
   // The subsets lie one after another and share the texture: one draw covers them all.
   GfxDrawIndexed(m.vertices, m.indices, GFX_TRIANGLE_LIST, 0, m.triangleCount);
 }

@@ -13,11 +13,6 @@ namespace {
 constexpr int SkyTexture = 35;
 constexpr float SkyScale = 20.0f;
 
-void DrawMap() {
-  GfxSetVertexFormat(GFX_VERTEX_MAP);
-  DrawBlockMap();
-}
-
 // Sprites last: decals (when switched on), then the sorted effects.
 void DrawSprites() {
   if (ConfigData.ParticleEffects != 0) DrawDecals();
@@ -36,13 +31,13 @@ void DrawSky() {
 void DrawScene3D() {
   switch (GameState) {
     case MissionSelect:
-      DrawMap();
+      DrawBlockMap();
       DrawCharacters();
       break;
     case Opening:
       GfxSetFog(false);  // off for the whole opening
       DrawSky();
-      DrawMap();
+      DrawBlockMap();
       DrawCharacters();
       DrawBullets();
       DrawPickups();
@@ -54,7 +49,7 @@ void DrawScene3D() {
         DrawSky();
         GfxSetFog(true);
       }
-      DrawMap();
+      DrawBlockMap();
       DrawCharacters();
       DrawGrenades();
       DrawBullets();
@@ -65,5 +60,4 @@ void DrawScene3D() {
       break;
     default: break;
   }
-  GfxSetVertexFormat(GFX_VERTEX_MAP);
 }
