@@ -11,6 +11,5 @@ int NotYet(const char* name) {
 }
 }  // namespace
 
-int Pd1Command(int, char**) { return NotYet("pd1"); }
 int LintCommand(int, char**) { return NotYet("lint"); }
 int PreviewCommand(int, char**) { return NotYet("preview"); }
