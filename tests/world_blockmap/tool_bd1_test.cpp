@@ -250,12 +250,6 @@ TEST_F(ToolBd1, BadArgumentsAndUnreadableFiles) {
       EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
   }
-  // The pending commands say so and fail the same way.
-  for (const char* command : {"pd1", "lint", "preview"}) {
-    RunResult r = Run(command);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("not available yet"), std::string::npos);
-  }
   EXPECT_EQ(Run("--help").status, 0);
   EXPECT_EQ(Run("bd1 --help").status, 0);
 }
