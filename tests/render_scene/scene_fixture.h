@@ -109,8 +109,10 @@ class SceneTest : public ::testing::Test {
     GfxRecordingClear();
   }
 
-  // The slot a recorded mesh draw came from (its first vertex's x, floored
-  // to a half for the blended poses).
+
+ public:
+  // The slot a recorded mesh draw came from (its first vertex's x; a half
+  // for the blended poses).
   static float Tag(const GfxRecordedDraw& d) { return d.format == GFX_VERTEX_MESH ? d.mesh(0).x : -1; }
   // Tags of all draws, sprites (drawn from memory) as -1.
   static std::vector<float> Tags() {
@@ -123,6 +125,8 @@ class SceneTest : public ::testing::Test {
       if (TextureSlots[i] == t) return i;
     return -1;
   }
+
+ protected:
   // A living character.
   static Human& Put(int slot, int type, int weapon, float x = 0, float z = 5) {
     Human& h = Humans[slot];

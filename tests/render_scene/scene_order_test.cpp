@@ -1,0 +1,138 @@
+// The order of the 3-D pass in each game state, for a small scene: a
+// character, a weapon on the ground, an article, a decal and two effects.
+#include <algorithm>
+
+#include "scene_fixture.h"
+
+namespace {
+
+using scene::SceneTest;
+
+class PassTest : public SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    Put(0, 2, 1);  // upper 0, legs 1, arms 8, MP5 11
+    Pickups[4].weapon = 9;  // M4: mesh 29, texture 38
+    Pickups[4].z = 3;
+    Articles[2].durability = 6;
+    Articles[2].kind = 0;  // can: mesh 37, texture 41
+    Articles[2].z = 4;
+    SpawnDecal({0, 1, 6}, nullptr, {0, 0, -1}, 0, 0.1f, 0, 200, 0, 14, -1, 0);
+    SpawnEffect(0, 1, 9, 0, 0.5f, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 10, 12);
+    SpawnEffect(0, 1, 7, 0, 0.5f, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 10, 13);
+    SkyIndex = 1;
+    GfxSetFog(true);  // as the frame sets it before the pass
+    GfxSetAlphaTest(false);
+    GfxRecordingClear();
+  }
+  static int CallIndex(const char* prefix, int from = 0) {
+    const auto& calls = GfxRecordingCalls();
+    for (int i = from; i < static_cast<int>(calls.size()); i++)
+      if (calls[i].rfind(prefix, 0) == 0) return i;
+    return -1;
+  }
+};
+
+TEST_F(PassTest, MissionDrawsSkyWorldThingsThenSprites) {
+  GameState = Mission;
+  DrawScene3D();
+  EXPECT_EQ(Tags(), (std::vector<float>{26, 0, 1, 8, 11, 29, 37, -1, -1, -1}));
+  const auto& d = GfxRecordingDraws();
+  ASSERT_EQ(d.size(), 10u);
+  // The sky: unfogged, its own texture, at the eye, scale 20.
+  EXPECT_FALSE(d[0].fog);
+  EXPECT_EQ(d[0].texture, TextureSlots[35]);
+  EXPECT_FLOAT_EQ(d[0].world.m[0][0], 20.0f);
+  // Then the depth buffer alone is cleared and fog comes back.
+  int sky = CallIndex("DrawIndexed");
+  int clear = CallIndex("Clear", sky);
+  ASSERT_GT(clear, sky);
+  EXPECT_EQ(GfxRecordingCalls()[clear], "Clear 2 00000000 1");
+  EXPECT_EQ(CallIndex("SetFog 1", clear), clear + 1);
+  for (size_t i = 1; i < d.size(); i++) EXPECT_TRUE(d[i].fog) << i;
+  // The decal is alpha tested, nothing else is.
+  for (size_t i = 0; i < d.size(); i++) EXPECT_EQ(d[i].alphaTest, i == 7) << i;
+  EXPECT_EQ(d[7].texture, TextureSlots[14]);
+  // Effects far to near.
+  EXPECT_EQ(d[8].texture, TextureSlots[12]);
+  EXPECT_EQ(d[9].texture, TextureSlots[13]);
+  // Fog off for the overlay.
+  EXPECT_EQ(GfxRecordingCalls().back(), "SetFog 0");
+}
+
+TEST_F(PassTest, MissionWithoutSky) {
+  GameState = Mission;
+  SkyIndex = 0;
+  DrawScene3D();
+  EXPECT_EQ(Tags(), (std::vector<float>{0, 1, 8, 11, 29, 37, -1, -1, -1}));
+  EXPECT_EQ(GfxRecordingCount("Clear"), 0);
+  EXPECT_TRUE(GfxRecordingDraws()[0].fog);
+}
+
+TEST_F(PassTest, NoDecalsWithoutParticleEffects) {
+  GameState = Mission;
+  ConfigData.ParticleEffects = 0;
+  DrawScene3D();
+  EXPECT_EQ(Tags(), (std::vector<float>{26, 0, 1, 8, 11, 29, 37, -1, -1}));
+  EXPECT_EQ(GfxRecordingCount("SetAlphaTest"), 0);
+}
+
+TEST_F(PassTest, OpeningIsUnfoggedAndHasNoArticles) {
+  GameState = Opening;
+  SkyIndex = 0;  // the opening always has its sky
+  DrawScene3D();
+  EXPECT_EQ(Tags(), (std::vector<float>{26, 0, 1, 8, 11, 29, -1, -1, -1}));
+  for (const GfxRecordedDraw& d : GfxRecordingDraws()) EXPECT_FALSE(d.fog);
+  EXPECT_EQ(GfxRecordingCount("SetFog 1"), 0);
+}
+
+TEST_F(PassTest, MissionSelectDrawsOnlyTheMapAndCharacters) {
+  GameState = MissionSelect;
+  DrawScene3D();
+  EXPECT_EQ(Tags(), (std::vector<float>{0, 1, 8, 11}));
+  EXPECT_EQ(GfxRecordingCount("SetFog"), 0);
+}
+
+TEST_F(PassTest, BriefingAndResultHaveNoPass) {
+  for (int state : {Briefing, Result}) {
+    GameState = state;
+    DrawScene3D();
+    EXPECT_TRUE(GfxRecordingCalls().empty()) << state;
+  }
+}
+
+TEST_F(PassTest, DebrisIsStillDrawnAndFreeArticlesAreNot) {
+  GameState = Mission;
+  SkyIndex = 0;
+  Articles[2].durability = -20;
+  Articles[2].tilt = 0.4f;
+  Articles[5].durability = 0;
+  Articles[5].kind = 7;
+  DrawArticles();
+  ASSERT_EQ(GfxRecordingDraws().size(), 1u);
+  const GfxRecordedDraw& d = GfxRecordingDraws()[0];
+  EXPECT_EQ(Tag(d), 37.0f);
+  EXPECT_EQ(d.texture, TextureSlots[41]);
+  Matrix expect = MatrixMultiply(MatrixMultiply(MatrixScaling(0.5f, 0.5f, 0.5f),
+                                                MatrixRotationYawPitchRoll(0, 0.4f, 0)),
+                                 MatrixTranslation(0, 0, 4));
+  for (int r = 0; r < 4; r++)
+    for (int c = 0; c < 4; c++) EXPECT_FLOAT_EQ(d.world.m[r][c], expect.m[r][c]);
+}
+
+TEST_F(PassTest, PickupsLieOnTheirSide) {
+  Pickups[4].yaw = 0.8f;
+  Pickups[7].weapon = 0;  // free
+  DrawPickups();
+  ASSERT_EQ(GfxRecordingDraws().size(), 1u);
+  const GfxRecordedDraw& d = GfxRecordingDraws()[0];
+  EXPECT_EQ(d.texture, TextureSlots[38]);
+  Matrix expect = MatrixMultiply(MatrixMultiply(MatrixScaling(0.68f, 0.68f, 0.68f),
+                                                MatrixRotationYawPitchRoll(0.8f, 0, 1.5707964f)),
+                                 MatrixTranslation(0, 0, 3));
+  for (int r = 0; r < 4; r++)
+    for (int c = 0; c < 4; c++) EXPECT_FLOAT_EQ(d.world.m[r][c], expect.m[r][c]);
+}
+
+}  // namespace
