@@ -40,3 +40,7 @@ GfxTexture ImageLoadTexture(const char* path, int levels);
 
 // Writes ARGB pixels as a PNG file (8-bit RGBA).
 bool ImageWritePng(const char* path, int width, int height, const uint32_t* argb);
+// The same into memory; and a JPEG (alpha dropped) of the given quality 1..100.
+bool ImageEncodePng(int width, int height, const uint32_t* argb, std::vector<uint8_t>* out);
+bool ImageEncodeJpeg(int width, int height, const uint32_t* argb, int quality,
+                     std::vector<uint8_t>* out);

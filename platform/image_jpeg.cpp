@@ -1,5 +1,6 @@
 // JPEG through libjpeg-turbo, straight into BGRA bytes (ARGB words).
 #include <cstdio>
+#include <cstdlib>
 
 #include <csetjmp>
 #include <jpeglib.h>
@@ -69,5 +70,47 @@ bool ImageDecodeJpeg(const uint8_t* data, size_t size, ImageArgb* out) {
   jpeg_destroy_decompress(&info);
   if (!ok) *out = ImageArgb{};
   else for (uint32_t& p : out->pixels) p |= 0xFF000000u;
+  return ok;
+}
+
+namespace {
+
+bool Encode(int width, int height, const uint32_t* argb, int quality, unsigned char** buffer,
+            unsigned long* size, jpeg_compress_struct* info, JpegError* error) {
+  if (setjmp(error->jump)) return false;
+  jpeg_create_compress(info);
+  jpeg_mem_dest(info, buffer, size);
+  info->image_width = static_cast<JDIMENSION>(width);
+  info->image_height = static_cast<JDIMENSION>(height);
+  info->input_components = 4;
+  info->in_color_space = JCS_EXT_BGRA;
+  jpeg_set_defaults(info);
+  jpeg_set_quality(info, quality, TRUE);
+  jpeg_start_compress(info, TRUE);
+  while (info->next_scanline < info->image_height) {
+    JSAMPROW row = reinterpret_cast<JSAMPROW>(const_cast<uint32_t*>(argb) +
+                                              static_cast<size_t>(info->next_scanline) * width);
+    jpeg_write_scanlines(info, &row, 1);
+  }
+  jpeg_finish_compress(info);
+  return true;
+}
+
+}  // namespace
+
+bool ImageEncodeJpeg(int width, int height, const uint32_t* argb, int quality,
+                     std::vector<uint8_t>* out) {
+  if (!argb || !out || width <= 0 || height <= 0 || quality < 1 || quality > 100) return false;
+  jpeg_compress_struct info{};
+  JpegError error{};
+  info.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = OnError;
+  error.manager.output_message = OnMessage;
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  bool ok = Encode(width, height, argb, quality, &buffer, &size, &info, &error);
+  jpeg_destroy_compress(&info);
+  if (ok && buffer) out->assign(buffer, buffer + size);
+  free(buffer);
   return ok;
 }

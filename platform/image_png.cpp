@@ -45,3 +45,19 @@ bool ImageWritePng(const char* path, int width, int height, const uint32_t* argb
   ok = fclose(f) == 0 && ok;
   return ok;
 }
+
+bool ImageEncodePng(int width, int height, const uint32_t* argb, std::vector<uint8_t>* out) {
+  if (!argb || !out || width <= 0 || height <= 0) return false;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_BGRA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, argb, 0, nullptr)) return false;
+  out->resize(size);
+  bool ok = png_image_write_to_memory(&image, out->data(), &size, 0, argb, 0, nullptr) != 0;
+  png_image_free(&image);
+  out->resize(ok ? size : 0);
+  return ok;
+}
