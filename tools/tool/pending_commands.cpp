@@ -11,5 +11,4 @@ int NotYet(const char* name) {
 }
 }  // namespace
 
-int LintCommand(int, char**) { return NotYet("lint"); }
 int PreviewCommand(int, char**) { return NotYet("preview"); }
