@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/config.h"
 #include "app/game.h"
 #include "app/input.h"
 #include "combat/human.h"
