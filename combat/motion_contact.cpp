@@ -1,0 +1,78 @@
+// What characters do to each other in motion: pushing apart and the
+// zombie's blow.
+#include <cmath>
+
+#include "ai/noise.h"
+#include "app/config.h"
+#include "app/random.h"
+#include "combat/control_word.h"
+#include "combat/effects.h"
+#include "combat/motion.h"
+#include "world/vecmath.h"
+
+namespace {
+
+constexpr float OneDegree = 0.017453289f;
+constexpr float HalfTurn = 3.1415927f;
+constexpr float RadiansToDegrees = 57.29579f;
+constexpr int BlowSound = 5;
+
+// Takes part in the world: can be pushed and struck.
+bool Present(const Human& h) {
+  return h.state != HumanFree && h.state != HumanDead && h.state != HumanDying;
+}
+
+void SprayBlood(Vec3 e) {
+  for (int k = 0; k < 3; k++) {
+    // Draws in the order the arguments are listed.
+    const float rotation = static_cast<float>(Random() % 360) * OneDegree;
+    const float size = 0.12f + 0.03f * static_cast<float>(Random() % 5 - 2);
+    const float vx = 0.005f * static_cast<float>(Random() % 21 - 10);
+    const float vy = 0.025f + 0.005f * static_cast<float>(Random() % 21 - 10);
+    const float vz = 0.005f * static_cast<float>(Random() % 21 - 10);
+    const uint8_t life = static_cast<uint8_t>(15 + Random() % 11);
+    SpawnEffect(e.x, e.y, e.z, rotation, size, 0, 255, vx, vy, vz, 0.0f, -0.009f, 0.01f, 0, -8,
+                life, EffectBloodTexture);
+  }
+}
+
+}  // namespace
+
+void PushApart(int i) {
+  Human& a = Humans[i];
+  for (int j = 0; j < MaxHumans; j++) {
+    if (j == i) continue;
+    Human& b = Humans[j];
+    if (!Present(b)) continue;
+    Vec3 d{a.x - b.x, 0.0f, a.z - b.z};
+    const float dist = Length(d);
+    if (dist >= 0.5f || std::fabs(a.y - b.y) >= 1.95f) continue;
+    const float p = 0.5f - dist;
+    NormalizeVec3(d);  // two characters on the same spot stay where they are
+    a.vx += 0.45f * p * d.x;
+    a.vz += 0.45f * p * d.z;
+    b.vx -= 0.45f * p * d.x;
+    b.vz -= 0.45f * p * d.z;
+  }
+}
+
+void StrikeBlow(int i) {
+  Human& a = Humans[i];
+  if (HumanKindOf(a) != KindZombie || !(a.control & ControlFire)) return;
+  const Vec3 s{a.x + 0.2f * std::sin(a.yaw), a.y + 1.85f, a.z + 0.2f * std::cos(a.yaw)};
+  // Every enemy in reach, every frame the bit is set: the blow has no delay.
+  for (int j = 0; j < MaxHumans; j++) {
+    Human& b = Humans[j];
+    if (!Present(b) || b.team == a.team) continue;
+    if (Length(Vec3{s.x - b.x, 0.0f, s.z - b.z}) >= 0.33f) continue;
+    if (!(b.y < s.y && s.y < b.y + 2.0f)) continue;
+    b.hp = static_cast<int16_t>(b.hp - (15 + Random() % 5));
+    const Vec3 e{(a.x + b.x) / 2.0f, a.y + 1.85f, (a.z + b.z) / 2.0f};
+    if (ConfigData.ParticleEffects != 0) SprayBlood(e);
+    PlaySoundAt(e.x, e.y, e.z, BlowSound, 65);
+    MakeNoise(e.x, e.y, e.z, 4.0f, NoiseEveryone);
+    int from = static_cast<int>(WrapAngle(a.yaw + HalfTurn) * RadiansToDegrees);
+    if (from <= -180) from = 180;  // -180 would read as no hit at all
+    b.hitFrom = static_cast<int16_t>(from);
+  }
+}
