@@ -6,7 +6,9 @@
 #include "platform/image.h"
 #include "platform/image_bytes.h"
 
-bool ImageDecodeBmp(const uint8_t* data, size_t size, ImageArgb* out) {
+namespace {
+
+bool Decode(const uint8_t* data, size_t size, ImageArgb* out) {
   if (!data || !out || size < 26 || data[0] != 'B' || data[1] != 'M') return false;
   uint32_t pixelOffset = ImageRead32(data + 10);
   uint32_t headerSize = ImageRead32(data + 14);
@@ -110,4 +112,13 @@ bool ImageDecodeBmp(const uint8_t* data, size_t size, ImageArgb* out) {
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool ImageDecodeBmp(const uint8_t* data, size_t size, ImageArgb* out) {
+  if (!out) return false;
+  if (Decode(data, size, out)) return true;
+  *out = ImageArgb{};
+  return false;
 }

@@ -80,9 +80,7 @@ void DecodeBlock(const uint8_t* p, int format, int bx, int by, ImageArgb* out) {
   }
 }
 
-}  // namespace
-
-bool ImageDecodeDds(const uint8_t* data, size_t size, ImageArgb* out) {
+bool Decode(const uint8_t* data, size_t size, ImageArgb* out) {
   if (!data || !out || size < 128 || memcmp(data, "DDS ", 4) != 0) return false;
   const uint8_t* h = data + 4;
   if (ImageRead32(h) != 124) return false;
@@ -144,4 +142,13 @@ bool ImageDecodeDds(const uint8_t* data, size_t size, ImageArgb* out) {
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool ImageDecodeDds(const uint8_t* data, size_t size, ImageArgb* out) {
+  if (!out) return false;
+  if (Decode(data, size, out)) return true;
+  *out = ImageArgb{};
+  return false;
 }

@@ -24,9 +24,7 @@ uint32_t TgaColour(const uint8_t* p, int bits, bool grey, bool alpha16) {
   return 0;
 }
 
-}  // namespace
-
-bool ImageDecodeTga(const uint8_t* data, size_t size, ImageArgb* out) {
+bool Decode(const uint8_t* data, size_t size, ImageArgb* out) {
   if (!data || !out || size < 18) return false;
   uint32_t idLength = data[0], mapType = data[1], type = data[2];
   uint32_t mapFirst = ImageRead16(data + 3), mapLength = ImageRead16(data + 5);
@@ -105,4 +103,13 @@ bool ImageDecodeTga(const uint8_t* data, size_t size, ImageArgb* out) {
         std::swap(px[static_cast<size_t>(y) * width + x],
                   px[static_cast<size_t>(y) * width + width - 1 - x]);
   return true;
+}
+
+}  // namespace
+
+bool ImageDecodeTga(const uint8_t* data, size_t size, ImageArgb* out) {
+  if (!out) return false;
+  if (Decode(data, size, out)) return true;
+  *out = ImageArgb{};
+  return false;
 }
