@@ -131,8 +131,7 @@ static float SegDist(Vec2 p, Vec2 a, Vec2 b) {
   return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
 }
 
-void Bake(const Mesh& m, const Atlas& atlas, Image& img, Painter paint, const void* ctx, bool dilate) {
-  std::vector<uint8_t> done(img.px.size(), 0);
+void Bake(const Mesh& m, const Atlas& atlas, Image& img, Painter paint, const void* ctx) {
   for (auto& t : m.tris) {
     const MVertex* v[3] = {&m.verts[size_t(t[0])], &m.verts[size_t(t[1])], &m.verts[size_t(t[2])]};
     const MChart& chart = m.charts[size_t(v[0]->chart)];
@@ -147,15 +146,14 @@ void Bake(const Mesh& m, const Atlas& atlas, Image& img, Painter paint, const vo
     int y1 = std::min(img.h - 1, int(std::ceil(std::max({p[0].y, p[1].y, p[2].y}))));
     for (int y = y0; y <= y1; y++)
       for (int x = x0; x <= x1; x++) {
+        size_t i = size_t(y) * img.w + x;
+        if (img.px[i].a >= 1) continue;  // painted by an earlier triangle or mesh
         float px = x + 0.5f, py = y + 0.5f;
         float b0 = ((p[1].x - px) * (p[2].y - py) - (p[2].x - px) * (p[1].y - py)) / area;
         float b1 = ((p[2].x - px) * (p[0].y - py) - (p[0].x - px) * (p[2].y - py)) / area;
         float b2 = 1 - b0 - b1;
         const float eps = -1e-4f;
         if (b0 < eps || b1 < eps || b2 < eps) continue;
-        size_t i = size_t(y) * img.w + x;
-        if (done[i]) continue;
-        done[i] = 1;
         Texel tx;
         tx.chart = &chart;
         tx.p = v[0]->p * b0 + v[1]->p * b1 + v[2]->p * b2;
@@ -170,12 +168,11 @@ void Bake(const Mesh& m, const Atlas& atlas, Image& img, Painter paint, const vo
         img.px[i] = c;
       }
   }
-  if (dilate) {
-    for (size_t i = 0; i < img.px.size(); i++)
-      if (!done[i]) img.px[i].a = 0;
-    Dilate(img, atlas.gutter + 2, false);
-    for (auto& c : img.px) c.a = 1;
-  }
+}
+
+void FinishBake(const Atlas& atlas, Image& img) {
+  Dilate(img, atlas.gutter + 2, false);
+  for (auto& c : img.px) c.a = 1;
 }
 
 static void Num(std::string& s, float f) {

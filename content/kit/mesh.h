@@ -156,9 +156,11 @@ struct Texel {
   float texel;        // size of a texel in world units
 };
 using Painter = Rgba (*)(const Texel&, const void* ctx);
-// Paints every texel covered by the mesh's triangles, then grows the charts
-// into the gutters.  Untouched texels keep `background`.
-void Bake(const Mesh& m, const Atlas& atlas, Image& img, Painter paint, const void* ctx,
-          bool dilate = true);
+// Paints every texel covered by the mesh's triangles that is not painted yet
+// (alpha below 1): start from a clear picture (alpha 0) and bake several
+// meshes that share charts.  FinishBake then grows the charts into the
+// gutters so that filtering and mip maps never see the empty texels.
+void Bake(const Mesh& m, const Atlas& atlas, Image& img, Painter paint, const void* ctx);
+void FinishBake(const Atlas& atlas, Image& img);
 
 }  // namespace kit
