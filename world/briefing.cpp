@@ -118,9 +118,14 @@ void LoadAddonArticle(const char* path) {
   static CustomObject o;
   ReadCustomObject(file, &o);
   std::fclose(file);
+  ApplyCustomObject(o);
+}
+
+void ApplyCustomObject(const CustomObject& o) {
   ArticleKindSpec& k = ArticleKind[AddonArticleKind];
   LoadAddonModel(o.model);
   LoadTextureSlot(AddonArticleTextureSlot, o.texture, 0);
+  // The numbers are kept as the bytes the kind table holds.
   k.size = static_cast<int8_t>(o.size);
   k.durability = static_cast<int8_t>(o.durability);
   if (SoundReady() && DSload) DSload(o.sound, AddonArticleSound);

@@ -75,3 +75,5 @@ struct CustomObject {
 };
 // Reads a custom object file (opened "r"); missing lines read as empty or 0.
 void ReadCustomObject(FILE* file, CustomObject* out);
+// Article kind 12 from a custom object: its model, texture, sound and numbers.
+void ApplyCustomObject(const CustomObject& object);
