@@ -1,0 +1,205 @@
+// Cost of the 3-D pass on the offscreen GL device: a mission frame with 96
+// characters (four meshes each), 200 weapons on the ground and 220 effect
+// sprites.  Run from the staged tree to draw the generated models; elsewhere
+// the models are stand-ins of about the same size (432 triangles a mesh).
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/config.h"
+#include "app/game.h"
+#include "app/input.h"
+#include "combat/effects.h"
+#include "combat/human.h"
+#include "combat/pickups.h"
+#include "data/mesh_slots.h"
+#include "platform/gfx.h"
+#include "platform/os.h"
+#include "render/decals.h"
+#include "render/device.h"
+#include "render/meshes.h"
+#include "render/scene3d.h"
+#include "tests/xmesh/xfixtures.h"
+#include "world/articles.h"
+#include "world/population.h"
+
+namespace {
+
+
+// A box whose faces are split n x n, clockwise from outside.
+std::string StandIn(float w, float h, float d, int n) {
+  xfix::MeshSpec m;
+  const float axes[6][9] = {
+      {1, 0, 0, 0, 1, 0, 0, 0, -1}, {-1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 1, 0, 1, 0, -1, 0, 0},
+      {0, 0, -1, 0, 1, 0, 1, 0, 0}, {1, 0, 0, 0, 0, 1, 0, 1, 0},  {1, 0, 0, 0, 0, -1, 0, -1, 0}};
+  for (const auto& a : axes) {
+    uint32_t base = static_cast<uint32_t>(m.positions.size() / 3);
+    for (int j = 0; j <= n; j++)
+      for (int i = 0; i <= n; i++) {
+        float s = 2.0f * i / n - 1, t = 1 - 2.0f * j / n;
+        float p[3];
+        for (int k = 0; k < 3; k++) p[k] = a[k] * s + a[3 + k] * t + a[6 + k];
+        m.positions.insert(m.positions.end(), {p[0] * w, p[1] * h + h, p[2] * d});
+        m.uvs.insert(m.uvs.end(), {static_cast<float>(i) / n, static_cast<float>(j) / n});
+      }
+    for (int j = 0; j < n; j++)
+      for (int i = 0; i < n; i++) {
+        uint32_t c = base + j * (n + 1) + i;
+        m.faces.push_back({c, c + 1, c + n + 2, c + n + 1});
+      }
+  }
+  m.materials = 1;
+  m.faceMaterials = {0};
+  return xfix::TextFile(xfix::TextMesh(m));
+}
+
+bool StageMeshes() {
+  struct stat st;
+  if (stat("./data/model/up0.x", &st) == 0) {
+    LoadFixedMeshes();
+    return true;
+  }
+  char pattern[] = "/tmp/selkhar-scene-bench-XXXXXX";
+  if (!mkdtemp(pattern)) return false;
+  std::string dir = pattern;
+  for (int k = 0; k < MeshSlotCount; k++) {
+    if (!MeshSlotFiles[k]) continue;
+    std::string path = dir + "/" + (MeshSlotFiles[k] + 2);
+    for (size_t i = 1; i < path.size(); i++)
+      if (path[i] == '/') mkdir(path.substr(0, i).c_str(), 0755);
+    xfix::WriteFile(path, StandIn(0.25f, 0.45f, 0.2f, 6));
+  }
+  char cwd[4096];
+  if (!getcwd(cwd, sizeof cwd) || chdir(dir.c_str()) != 0) return false;
+  LoadFixedMeshes();
+  bool back = chdir(cwd) == 0;
+  std::string cmd = "rm -rf '" + dir + "'";
+  return system(cmd.c_str()) == 0 && back;
+}
+
+bool OpenDevice() {
+  static int state = 0;  // 0 not tried, 1 ready, 2 failed
+  if (state) return state == 1;
+  state = 2;
+  OsUseHeadless();
+  GfxUseOffscreenGl();
+  if (!GfxOpen() || !GfxCreateDevice(GFX_DEVICE_HARDWARE, GfxPresentParams{})) return false;
+  if (!StageMeshes()) return false;
+  std::vector<uint32_t> px(64 * 64);
+  for (int t = 0; t < TextureSlotCount; t++) {
+    // Opaque pictures; the sprite textures fade out towards their edges.
+    bool sprite = t >= 12 && t <= 15;
+    for (size_t i = 0; i < px.size(); i++) {
+      uint32_t alpha = sprite ? static_cast<uint32_t>((i % 64) * 4) : 255u;
+      px[i] = (alpha << 24) | ((t * 0x0A0B0Cu + i * 0x010203u) & 0xFFFFFFu);
+    }
+    TextureSlots[t] = GfxCreateTexture(64, 64, 0, px.data());
+  }
+  state = 1;
+  return true;
+}
+
+void FillScene() {
+  for (int i = 0; i < MaxHumans; i++) {
+    Human& h = Humans[i];
+    h = Human{};
+    h.state = 2;
+    h.type = static_cast<int8_t>(i % HumanTypeCount);
+    h.weapon[0] = h.weapon[1] = static_cast<int8_t>(1 + i % 12);
+    h.slot = 1;
+    h.x = (i % 12 - 5.5f) * 1.5f;
+    h.z = 3 + (i / 12) * 2.0f;
+    h.yaw = h.legYaw = i * 0.4f;
+    h.animFrame = static_cast<int8_t>(i % LegFrameCount);
+  }
+  for (uint8_t& s : SkinTextureMap) s = SkinNotLoaded;
+  for (int s = 0; s < SkinSlotCount; s++) SkinTextureMap[s] = static_cast<uint8_t>(FirstSkinSlot + s);
+  for (int i = 0; i < MaxPickups; i++) {
+    Pickup& p = Pickups[i];
+    p = Pickup{};
+    p.weapon = static_cast<int8_t>(1 + i % 12);
+    p.x = (i % 20 - 9.5f) * 0.8f;
+    p.y = 0.05f;
+    p.z = 2 + (i / 20) * 1.6f;
+    p.yaw = i * 0.3f;
+  }
+  ClearArticles();
+  ClearDecals();
+  ClearEffects();
+  for (int i = 0; i < MaxEffects; i++)
+    SpawnEffect((i % 22 - 10.5f) * 0.6f, 0.5f + (i % 5) * 0.4f, 2 + (i / 22) * 1.5f, i * 0.1f,
+                0.3f, 0, 160, 0, 0, 0, 0, 0, 0, 0, 0, 255, static_cast<uint8_t>(12 + i % 4));
+  GameState = Mission;
+  SkyIndex = 0;
+  PlayerIndex = -1;
+  FirstPersonView = 0;
+  ConfigData.ParticleEffects = 1;
+  Camera = {0, 1.7f, -1, 0, -0.15f, 0};
+}
+
+// One mission frame as the game draws it, without the overlay, waiting for
+// the device to finish.
+void Frame(void (*draw)() = DrawScene3D) {
+  SetFixedRenderStates();
+  GfxClear(GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF0F0F0Fu, 1.0f);
+  GfxBeginScene();
+  GfxSetFog(true);
+  GfxSetFogColour(FrameFogColour());
+  GfxSetFogRange(5.0f, 70.0f);
+  GfxSetTransform(GFX_PROJECTION, MatrixPerspectiveFovLH(65.0f * 0.017453289f, 1.3333334f, 0.1f, 80.0f));
+  GfxSetVertexFormat(GFX_VERTEX_MAP);
+  SetViewFromCamera();
+  draw();
+  GfxEndScene();
+  GfxFinish();
+}
+
+void BM_MissionFrame(benchmark::State& state) {
+  if (!OpenDevice()) {
+    state.SkipWithError("no offscreen GL device");
+    return;
+  }
+  FillScene();
+  Frame();
+  if (const char* png = getenv("SELKHAR_SCENE_BENCH_PNG")) GfxSaveBackBufferPng(png);
+  for (auto _ : state) Frame();
+  state.counters["meshes"] = MaxHumans * 4 + MaxPickups;
+}
+BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_SortEffects(benchmark::State& state) {
+  FillScene();
+  for (auto _ : state) {
+    SortEffects();
+    benchmark::DoNotOptimize(EffectDrawList);
+  }
+}
+BENCHMARK(BM_SortEffects)->Unit(benchmark::kMicrosecond);
+
+// The same frame one part at a time.
+void Part(benchmark::State& state, void (*draw)()) {
+  if (!OpenDevice()) {
+    state.SkipWithError("no offscreen GL device");
+    return;
+  }
+  FillScene();
+  for (auto _ : state) Frame(draw);
+}
+void Characters() { DrawCharacters(); }
+void Pickups() { DrawPickups(); }
+void Effects() {
+  SortEffects();
+  DrawEffects();
+}
+void ClearOnly() {}
+BENCHMARK_CAPTURE(Part, characters, Characters)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Part, pickups, Pickups)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Part, effects, Effects)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Part, clear_only, ClearOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
