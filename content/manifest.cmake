@@ -26,3 +26,14 @@ endforeach()
 content_generator(characters
   SOURCES gen/characters.cpp gen/body.cpp gen/skins_table.cpp gen/skins_paint.cpp
   OUTPUTS ${character_files})
+
+set(weapon_files model/bullet.x model/bullet.bmp model/weapon/glock17.bmp)
+foreach(w mp5 psg1 m92f glock18 de mac10 ump p90 m4 ak47 aug m249 grenade mp5sd case cg m1 famas mk23 mk23sd)
+  list(APPEND weapon_files model/weapon/${w}.x)
+  if(NOT w STREQUAL "mp5sd" AND NOT w STREQUAL "mk23sd")
+    list(APPEND weapon_files model/weapon/${w}.bmp)
+  endif()
+endforeach()
+content_generator(weapons
+  SOURCES gen/weapons.cpp gen/weapon_builder.cpp gen/weapon_models.cpp gen/body.cpp
+  OUTPUTS ${weapon_files})
