@@ -6,7 +6,9 @@
 #include <cstdlib>
 
 RunResult RunIn(const std::string& dir, const std::string& command) {
-  std::string line = "cd '" + dir + "' && " + command + " 2>&1";
+  // The staged programs report Mesa's unloaded drivers as leaks at exit in a
+  // sanitizer build; the leak check belongs to the fuzzers.
+  std::string line = "export ASAN_OPTIONS=detect_leaks=0; cd '" + dir + "' && " + command + " 2>&1";
   RunResult r{-1, ""};
   FILE* p = popen(line.c_str(), "r");
   if (!p) return r;
