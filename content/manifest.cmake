@@ -37,3 +37,12 @@ endforeach()
 content_generator(weapons
   SOURCES gen/weapons.cpp gen/weapon_builder.cpp gen/weapon_models.cpp gen/body.cpp
   OUTPUTS ${weapon_files})
+
+set(article_files article/pc.bmp article/pc_sw.bmp article/pc_d.bmp)
+foreach(a can isu dan cone)
+  list(APPEND article_files article/${a}.x article/${a}.bmp)
+endforeach()
+foreach(a pc pc2 pc3 pc_w pc2_w pc3_w)
+  list(APPEND article_files article/${a}.x)
+endforeach()
+content_generator(articles SOURCES gen/articles.cpp OUTPUTS ${article_files})
