@@ -13,6 +13,7 @@
 #include "combat/human.h"
 #include "combat/motion.h"
 #include "combat/pickups.h"
+#include "platform/os.h"
 #include "render/device.h"
 #include "render/meshes.h"
 #include "render/overlay.h"
@@ -121,6 +122,12 @@ void UpdateCommonFrameState() {
   }
 }
 
+uint64_t RenderMicrosTotal = 0;
+
 void DrawOrSkipFrame() {
-  if (ConfigData.FrameSkip == 0 || FrameCount % 3 != 0) RenderFrame();
+  if (ConfigData.FrameSkip == 0 || FrameCount % 3 != 0) {
+    uint64_t start = OsPerfMicros();
+    RenderFrame();
+    RenderMicrosTotal += OsPerfMicros() - start;
+  }
 }

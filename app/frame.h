@@ -1,7 +1,11 @@
 // One game frame and the frame loop around it.
 #pragma once
+#include <cstdint>
 
 void RunFrame();
+
+// Time spent drawing since start, for the tools that measure the game's speed.
+extern uint64_t RenderMicrosTotal;
 void UpdateCommonFrameState();
 void DrawOrSkipFrame();
 void PaceFrame();

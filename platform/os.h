@@ -43,6 +43,9 @@ void OsShowCursor(bool show);
 uint32_t OsTimeMs();  // milliseconds, wraps like a 32-bit tick count
 void OsSleep(uint32_t ms);
 uint32_t OsTimeSeconds();  // wall-clock seconds, for seeding
+// A real monotonic clock in microseconds on both backends, for measuring
+// how long work takes; never for game logic.
+uint64_t OsPerfMicros();
 // Called once per turn of a busy-wait on OsTimeMs: a pause hint on the real
 // os, one millisecond of virtual time on the headless twin.
 void OsSpinPause();

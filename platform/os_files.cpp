@@ -97,6 +97,12 @@ bool OsGetCurrentDirectory(char* out, int outSize) {
 
 uint32_t OsTimeSeconds() { return static_cast<uint32_t>(time(nullptr)); }
 
+uint64_t OsPerfMicros() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<uint64_t>(t.tv_sec) * 1000000u + static_cast<uint64_t>(t.tv_nsec) / 1000u;
+}
+
 struct OsDirSearch {
   DIR* dir;
   std::string suffix;
