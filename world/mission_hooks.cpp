@@ -3,15 +3,20 @@
 #include "ai/noise.h"
 #include "combat/effects.h"
 #include "combat/pickups.h"
+#include "platform/gfx.h"
+#include "render/decals.h"
+#include "render/meshes.h"
+#include "world/briefing.h"
 
 void ClearOtherMissionTables() {
   ClearEffects();
+  ClearDecals();
   ClearPickups();
   ClearNoiseEvents();
 }
 
 void ClearPlayerStatistics() {}
 
-void ReleaseAddonModel() {}
+void ReleaseAddonModel() { ReleaseMeshSlot(AddonArticleMeshSlot); }
 
-void LoadAddonModel(const char*) {}
+void LoadAddonModel(const char* path) { LoadMeshSlot(path, AddonArticleMeshSlot, GFX_VERTEX_MESH); }
