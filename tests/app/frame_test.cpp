@@ -2,6 +2,8 @@
 // through the real RunFrame on the headless os.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 
 #include "app/config.h"
@@ -17,6 +19,8 @@ namespace {
 class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Leaving a screen loads a demo mission from the staged data tree.
+    ASSERT_EQ(chdir(SELKHAR_STAGE), 0);
     OsUseHeadless();
     OsHeadlessReset();
     OsHeadlessSetQuiet(true);
