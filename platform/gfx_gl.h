@@ -7,8 +7,18 @@
 
 #include "platform/gfx_internal.h"
 
+struct GfxGlProgram {
+  GLuint id = 0;
+  GLint uWorldView = -1, uProjection = -1, uFogRange = -1, uTexture = -1, uAlphaRef = -1;
+  GLint uFogColour = -1;
+  // What this program's uniforms hold now.
+  bool valid = false;
+  Matrix worldView, projection;
+  float fogStart, fogEnd, alphaRef;
+  uint32_t fogColour;
+};
+
 struct GfxGlObjects {
-  GLuint program = 0;
   GLuint vao = 0;
   GLuint stream = 0;          // ring buffer for draws from memory
   GLsizeiptr streamSize = 0;
@@ -17,18 +27,19 @@ struct GfxGlObjects {
   GLuint samplers[3][3][3] = {};  // [min][mag][mip] filter
   GLuint framebuffer = 0, colour = 0, depth = 0;  // the 640 x 480 back buffer
   int width = 640, height = 480;
-  // uniform locations
-  GLint uWorldView = -1, uProjection = -1, uScreen = -1, uFog = -1, uFogRange = -1;
-  GLint uTexture = -1, uColourOp = -1, uAlphaOp = -1, uAlphaFunc = -1, uAlphaRef = -1;
-  GLint uFogColour = -1;
 };
 extern GfxGlObjects GfxGl;
 
-// Builds the program, buffers and back buffer on the current context; false on failure.
+// Builds the programs, buffers and back buffer on the current context; false on failure.
 bool GfxGlCreateObjects(int width, int height);
 void GfxGlDestroyObjects();
+bool GfxGlCreatePrograms();  // checks that the shaders build here
+void GfxGlDestroyPrograms();
 // Forget what the draws think is applied (after a clear or a present touched GL state).
 void GfxGlInvalidateState();
+// Draws what is batched from memory; before anything that reads or changes
+// what those draws use.
+void GfxGlFlush();
 
 // Drawing entry points of the backend table.
 void GfxGlClear(int flags, uint32_t argb, float depth);

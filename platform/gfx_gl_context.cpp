@@ -100,6 +100,7 @@ const char* DeviceName() { return Renderer; }
 
 GfxResult Present() {
   if (!Context) return GFX_FAILED;
+  GfxGlFlush();
   if (Offscreen) {
     glFlush();
     return GFX_OK;
@@ -129,11 +130,14 @@ GfxResult Present() {
 GfxResult Reset(const GfxPresentParams&) { return Context ? GFX_OK : GFX_FAILED; }
 
 void Finish() {
-  if (Context) glFinish();
+  if (!Context) return;
+  GfxGlFlush();
+  glFinish();
 }
 
 bool ReadBack(uint32_t* argb) {
   if (!Context) return false;
+  GfxGlFlush();
   int w = GfxGl.width, h = GfxGl.height;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, GfxGl.framebuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);

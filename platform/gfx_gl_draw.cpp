@@ -1,15 +1,14 @@
-// The GL device's drawing: one program, state applied lazily per draw,
-// draws from memory through a ring buffer.
+// The GL device's drawing: state applied lazily per draw with the program
+// made for it; draws from memory batched while the state stays the same
+// (fans and strips become lists), then sent through a ring buffer.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/gfx_gl.h"
 #include "platform/gfx_gl_shader.h"
 
-GfxGlObjects GfxGl;
-
 namespace {
-
-constexpr GLsizeiptr StreamBytes = 4 << 20;
 
 // What the GL state holds now, so unchanged states cost nothing.
 struct Applied {
@@ -17,17 +16,25 @@ struct Applied {
   bool depthTest, depthWrite, blend;
   GfxCull cull;
   GfxBlend src, dst;
-  int colourOp, alphaOp, alphaFunc, alphaRef, fog, screen;
-  uint32_t fogColour;
-  float fogStart, fogEnd;
-  Matrix worldView, projection;
+  int program;
   GLuint texture, sampler;
 };
 Applied Now;
+GfxGlProgram Programs[GfxGlShaderCount];
 
-GLuint Compile(GLenum type, const char* source) {
+struct Batch {
+  GfxState state;
+  bool lines = false;
+  int vertices = 0;
+  std::vector<uint8_t> data;
+};
+Batch Pending;
+constexpr size_t BatchLimit = 1 << 20;
+
+GLuint Compile(GLenum type, const std::string& source) {
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* text = source.c_str();
+  glShaderSource(s, 1, &text, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -36,6 +43,50 @@ GLuint Compile(GLenum type, const char* source) {
     return 0;
   }
   return s;
+}
+
+bool Build(const GfxGlShaderKey& key, GfxGlProgram* p) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, GfxGlVertexSource(key));
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, GfxGlFragmentSource(key));
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return false;
+  }
+  GLuint id = glCreateProgram();
+  glAttachShader(id, vs);
+  glAttachShader(id, fs);
+  glLinkProgram(id);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    glDeleteProgram(id);
+    return false;
+  }
+  *p = GfxGlProgram{};
+  p->id = id;
+  p->uWorldView = glGetUniformLocation(id, "uWorldView");
+  p->uProjection = glGetUniformLocation(id, "uProjection");
+  p->uFogRange = glGetUniformLocation(id, "uFogRange");
+  p->uTexture = glGetUniformLocation(id, "uTexture");
+  p->uAlphaRef = glGetUniformLocation(id, "uAlphaRef");
+  p->uFogColour = glGetUniformLocation(id, "uFogColour");
+  glUseProgram(id);
+  glUniform1i(p->uTexture, 0);
+  Now.valid = false;
+  return true;
+}
+
+GfxGlShaderKey KeyOf(const GfxState& s) {
+  GfxGlShaderKey k;
+  k.colourOp = s.colourOp >= 0 && s.colourOp <= 2 ? s.colourOp : 0;
+  k.alphaOp = s.alphaOp >= 0 && s.alphaOp <= 2 ? s.alphaOp : 0;
+  k.alphaFunc = s.alphaTest && s.alphaFunc >= 1 && s.alphaFunc <= 8 ? s.alphaFunc : 8;
+  k.screen = s.format == GFX_VERTEX_SCREEN ? 1 : 0;
+  k.fog = s.fog && !k.screen ? 1 : 0;  // screen vertices are never fogged
+  return k;
 }
 
 GLenum GlBlend(GfxBlend b) {
@@ -61,42 +112,50 @@ GLenum GlMode(GfxPrimitive p) {
 
 int FilterIndex(GfxFilter f) { return f == GFX_FILTER_LINEAR ? 2 : (f == GFX_FILTER_POINT ? 1 : 0); }
 
-void CreateSamplers() {
-  glGenSamplers(27, &GfxGl.samplers[0][0][0]);
-  for (int mn = 0; mn < 3; mn++)
-    for (int mg = 0; mg < 3; mg++)
-      for (int mp = 0; mp < 3; mp++) {
-        GLuint s = GfxGl.samplers[mn][mg][mp];
-        bool linMin = mn == 2;
-        GLenum min = linMin ? GL_LINEAR : GL_NEAREST;
-        if (mp == 1) min = linMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-        if (mp == 2) min = linMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
-        glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(min));
-        glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, mg == 2 ? GL_LINEAR : GL_NEAREST);
-        glSamplerParameteri(s, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glSamplerParameteri(s, GL_TEXTURE_WRAP_T, GL_REPEAT);
-      }
+void ApplyUniforms(GfxGlProgram& p, const GfxState& s, bool screen) {
+  bool first = !p.valid;
+  p.valid = true;
+  if (!screen) {
+    Matrix wv = MatrixMultiply(s.transforms[GFX_WORLD], s.transforms[GFX_VIEW]);
+    if (first || memcmp(&wv, &p.worldView, sizeof wv) != 0) {
+      glUniformMatrix4fv(p.uWorldView, 1, GL_FALSE, &wv.m[0][0]);
+      p.worldView = wv;
+    }
+    const Matrix& proj = s.transforms[GFX_PROJECTION];
+    if (first || memcmp(&proj, &p.projection, sizeof proj) != 0) {
+      glUniformMatrix4fv(p.uProjection, 1, GL_FALSE, &proj.m[0][0]);
+      p.projection = proj;
+    }
+  }
+  if (p.uFogRange >= 0 && (first || p.fogStart != s.fogStart || p.fogEnd != s.fogEnd)) {
+    glUniform2f(p.uFogRange, s.fogStart, s.fogEnd);
+    p.fogStart = s.fogStart;
+    p.fogEnd = s.fogEnd;
+  }
+  if (p.uFogColour >= 0 && (first || p.fogColour != s.fogColour)) {
+    uint32_t c = s.fogColour;
+    glUniform3f(p.uFogColour, ((c >> 16) & 255) / 255.0f, ((c >> 8) & 255) / 255.0f,
+                (c & 255) / 255.0f);
+    p.fogColour = c;
+  }
+  float ref = static_cast<float>(s.alphaRef);
+  if (p.uAlphaRef >= 0 && (first || p.alphaRef != ref)) {
+    glUniform1f(p.uAlphaRef, ref);
+    p.alphaRef = ref;
+  }
 }
 
-bool CreateBackBuffer(int width, int height) {
-  GfxGl.width = width;
-  GfxGl.height = height;
-  glGenRenderbuffers(1, &GfxGl.colour);
-  glBindRenderbuffer(GL_RENDERBUFFER, GfxGl.colour);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glGenRenderbuffers(1, &GfxGl.depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, GfxGl.depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  glGenFramebuffers(1, &GfxGl.framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, GfxGl.framebuffer);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, GfxGl.colour);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, GfxGl.depth);
-  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-}
-
-void ApplyState(const GfxState& s) {
+bool ApplyState(const GfxState& s) {
+  GfxGlShaderKey key = KeyOf(s);
+  GfxGlProgram& program = Programs[key.index()];
+  if (!program.id && !Build(key, &program)) return false;
   bool first = !Now.valid;
   Now.valid = true;
+  if (first || Now.program != key.index()) {
+    glUseProgram(program.id);
+    Now.program = key.index();
+  }
+  ApplyUniforms(program, s, key.screen != 0);
   if (first || Now.depthTest != s.depthTest) {
     if (s.depthTest) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
     Now.depthTest = s.depthTest;
@@ -124,46 +183,12 @@ void ApplyState(const GfxState& s) {
     Now.src = s.srcBlend;
     Now.dst = s.dstBlend;
   }
-  int screen = s.format == GFX_VERTEX_SCREEN ? 1 : 0;
-  if (first || Now.screen != screen) glUniform1i(GfxGl.uScreen, Now.screen = screen);
-  int fog = s.fog && !screen ? 1 : 0;
-  if (first || Now.fog != fog) glUniform1i(GfxGl.uFog, Now.fog = fog);
-  if (first || Now.fogStart != s.fogStart || Now.fogEnd != s.fogEnd) {
-    glUniform2f(GfxGl.uFogRange, s.fogStart, s.fogEnd);
-    Now.fogStart = s.fogStart;
-    Now.fogEnd = s.fogEnd;
-  }
-  if (first || Now.fogColour != s.fogColour) {
-    uint32_t c = s.fogColour;
-    glUniform3f(GfxGl.uFogColour, ((c >> 16) & 255) / 255.0f, ((c >> 8) & 255) / 255.0f,
-                (c & 255) / 255.0f);
-    Now.fogColour = c;
-  }
-  if (first || Now.colourOp != s.colourOp) glUniform1i(GfxGl.uColourOp, Now.colourOp = s.colourOp);
-  if (first || Now.alphaOp != s.alphaOp) glUniform1i(GfxGl.uAlphaOp, Now.alphaOp = s.alphaOp);
-  int func = s.alphaTest ? s.alphaFunc : GFX_CMP_ALWAYS;
-  if (first || Now.alphaFunc != func) glUniform1i(GfxGl.uAlphaFunc, Now.alphaFunc = func);
-  if (first || Now.alphaRef != s.alphaRef) {
-    glUniform1f(GfxGl.uAlphaRef, static_cast<float>(s.alphaRef));
-    Now.alphaRef = s.alphaRef;
-  }
-  if (!screen) {
-    Matrix wv = MatrixMultiply(s.transforms[GFX_WORLD], s.transforms[GFX_VIEW]);
-    if (first || memcmp(&wv, &Now.worldView, sizeof wv) != 0) {
-      glUniformMatrix4fv(GfxGl.uWorldView, 1, GL_FALSE, &wv.m[0][0]);
-      Now.worldView = wv;
-    }
-    const Matrix& p = s.transforms[GFX_PROJECTION];
-    if (first || memcmp(&p, &Now.projection, sizeof p) != 0) {
-      glUniformMatrix4fv(GfxGl.uProjection, 1, GL_FALSE, &p.m[0][0]);
-      Now.projection = p;
-    }
-  }
   GLuint texture = s.texture && s.texture->name ? s.texture->name : GfxGl.white;
   if (first || Now.texture != texture) glBindTexture(GL_TEXTURE_2D, Now.texture = texture);
   GLuint sampler =
       GfxGl.samplers[FilterIndex(s.minFilter)][FilterIndex(s.magFilter)][FilterIndex(s.mipFilter)];
   if (first || Now.sampler != sampler) glBindSampler(0, Now.sampler = sampler);
+  return true;
 }
 
 // Attribute pointers for a format at a byte offset of the bound array buffer.
@@ -192,85 +217,85 @@ void SetLayout(GfxVertexFormat format, GLsizeiptr offset) {
   }
 }
 
-}  // namespace
-
-void GfxGlInvalidateState() { Now.valid = false; }
-
-bool GfxGlCreateObjects(int width, int height) {
-  GfxGl = GfxGlObjects{};
-  Now.valid = false;
-  GLuint vs = Compile(GL_VERTEX_SHADER, GfxGlVertexShader);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, GfxGlFragmentShader);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
+// Two draws from memory may share one GL draw when everything they use is the same.
+bool SameState(const GfxState& a, const GfxState& b) {
+  if (a.format != b.format || a.texture != b.texture || a.depthTest != b.depthTest ||
+      a.depthWrite != b.depthWrite || a.cull != b.cull || a.alphaBlend != b.alphaBlend ||
+      a.srcBlend != b.srcBlend || a.dstBlend != b.dstBlend || a.alphaTest != b.alphaTest ||
+      a.alphaFunc != b.alphaFunc || a.alphaRef != b.alphaRef || a.colourOp != b.colourOp ||
+      a.alphaOp != b.alphaOp || a.minFilter != b.minFilter || a.magFilter != b.magFilter ||
+      a.mipFilter != b.mipFilter || a.fog != b.fog)
     return false;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    glDeleteProgram(p);
-    return false;
-  }
-  GfxGl.program = p;
-  glUseProgram(p);
-  GfxGl.uWorldView = glGetUniformLocation(p, "uWorldView");
-  GfxGl.uProjection = glGetUniformLocation(p, "uProjection");
-  GfxGl.uScreen = glGetUniformLocation(p, "uScreen");
-  GfxGl.uFog = glGetUniformLocation(p, "uFog");
-  GfxGl.uFogRange = glGetUniformLocation(p, "uFogRange");
-  GfxGl.uTexture = glGetUniformLocation(p, "uTexture");
-  GfxGl.uColourOp = glGetUniformLocation(p, "uColourOp");
-  GfxGl.uAlphaOp = glGetUniformLocation(p, "uAlphaOp");
-  GfxGl.uAlphaFunc = glGetUniformLocation(p, "uAlphaFunc");
-  GfxGl.uAlphaRef = glGetUniformLocation(p, "uAlphaRef");
-  GfxGl.uFogColour = glGetUniformLocation(p, "uFogColour");
-  glUniform1i(GfxGl.uTexture, 0);
-
-  glGenVertexArrays(1, &GfxGl.vao);
-  glBindVertexArray(GfxGl.vao);
-  glEnableVertexAttribArray(0);
-  glEnableVertexAttribArray(2);
-  glGenBuffers(1, &GfxGl.stream);
-  glBindBuffer(GL_ARRAY_BUFFER, GfxGl.stream);
-  glBufferData(GL_ARRAY_BUFFER, StreamBytes, nullptr, GL_STREAM_DRAW);
-  GfxGl.streamSize = StreamBytes;
-  GfxGl.streamOffset = 0;
-
-  glActiveTexture(GL_TEXTURE0);
-  glGenTextures(1, &GfxGl.white);
-  glBindTexture(GL_TEXTURE_2D, GfxGl.white);
-  const uint32_t white = 0xFFFFFFFFu;
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, &white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  CreateSamplers();
-  glDepthFunc(GL_LEQUAL);
-  glFrontFace(GL_CW);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  return CreateBackBuffer(width, height);
+  if (a.format == GFX_VERTEX_SCREEN) return true;
+  return a.fogColour == b.fogColour && a.fogStart == b.fogStart && a.fogEnd == b.fogEnd &&
+         memcmp(a.transforms, b.transforms, sizeof a.transforms) == 0;
 }
 
-void GfxGlDestroyObjects() {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (GfxGl.framebuffer) glDeleteFramebuffers(1, &GfxGl.framebuffer);
-  if (GfxGl.colour) glDeleteRenderbuffers(1, &GfxGl.colour);
-  if (GfxGl.depth) glDeleteRenderbuffers(1, &GfxGl.depth);
-  if (GfxGl.samplers[0][0][0]) glDeleteSamplers(27, &GfxGl.samplers[0][0][0]);
-  if (GfxGl.white) glDeleteTextures(1, &GfxGl.white);
-  if (GfxGl.stream) glDeleteBuffers(1, &GfxGl.stream);
-  if (GfxGl.vao) glDeleteVertexArrays(1, &GfxGl.vao);
-  if (GfxGl.program) glDeleteProgram(GfxGl.program);
-  GfxGl = GfxGlObjects{};
+// Copies `count` vertices to the ring buffer and points the attributes at them.
+bool Stream(GfxVertexFormat format, const void* vertices, int count) {
+  GLsizeiptr bytes = static_cast<GLsizeiptr>(count) * GfxVertexStride(format);
+  if (bytes > GfxGl.streamSize) return false;
+  glBindBuffer(GL_ARRAY_BUFFER, GfxGl.stream);
+  if (GfxGl.streamOffset + bytes > GfxGl.streamSize) {
+    // Orphan the full buffer: the draws still reading it keep the old storage.
+    glBufferData(GL_ARRAY_BUFFER, GfxGl.streamSize, nullptr, GL_STREAM_DRAW);
+    GfxGl.streamOffset = 0;
+  }
+  void* dst = glMapBufferRange(GL_ARRAY_BUFFER, GfxGl.streamOffset, bytes,
+                               GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT |
+                                   GL_MAP_UNSYNCHRONIZED_BIT);
+  if (!dst) return false;
+  memcpy(dst, vertices, static_cast<size_t>(bytes));
+  glUnmapBuffer(GL_ARRAY_BUFFER);
+  SetLayout(format, GfxGl.streamOffset);
+  GfxGl.streamOffset += (bytes + 15) & ~static_cast<GLsizeiptr>(15);
+  return true;
+}
+
+void Append(const uint8_t* v, int stride, int index) {
+  Pending.data.insert(Pending.data.end(), v + static_cast<size_t>(index) * stride,
+                      v + static_cast<size_t>(index + 1) * stride);
+  Pending.vertices++;
+}
+
+}  // namespace
+
+void GfxGlInvalidateState() {
   Now.valid = false;
+  for (GfxGlProgram& p : Programs) p.valid = false;
+}
+
+bool GfxGlCreatePrograms() {
+  for (GfxGlProgram& p : Programs) p = GfxGlProgram{};
+  Pending.vertices = 0;
+  Pending.data.clear();
+  // The commonest programs: the 3-D pass with fog and the screen overlay.
+  GfxGlShaderKey world{0, 0, 8, 1, 0}, screen{0, 0, 8, 0, 1};
+  return Build(world, &Programs[world.index()]) && Build(screen, &Programs[screen.index()]);
+}
+
+void GfxGlDestroyPrograms() {
+  glUseProgram(0);
+  for (GfxGlProgram& p : Programs) {
+    if (p.id) glDeleteProgram(p.id);
+    p = GfxGlProgram{};
+  }
+  Pending.vertices = 0;
+  Pending.data.clear();
+  Now.valid = false;
+}
+
+void GfxGlFlush() {
+  if (Pending.vertices == 0) return;
+  int count = Pending.vertices;
+  Pending.vertices = 0;
+  if (ApplyState(Pending.state) && Stream(Pending.state.format, Pending.data.data(), count))
+    glDrawArrays(Pending.lines ? GL_LINES : GL_TRIANGLES, 0, count);
+  Pending.data.clear();
 }
 
 void GfxGlClear(int flags, uint32_t argb, float depth) {
+  GfxGlFlush();
   GLbitfield bits = 0;
   if (flags & GFX_CLEAR_TARGET) {
     glClearColor(((argb >> 16) & 255) / 255.0f, ((argb >> 8) & 255) / 255.0f, (argb & 255) / 255.0f,
@@ -286,97 +311,51 @@ void GfxGlClear(int flags, uint32_t argb, float depth) {
   if (bits) glClear(bits);
 }
 
-bool GfxGlCreateTexture(GfxTextureRec* t, const uint32_t* const* levels) {
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  if (!name) return false;
-  glBindTexture(GL_TEXTURE_2D, name);
-  int w = t->width, h = t->height;
-  for (int i = 0; i < t->levels; i++) {
-    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, levels[i]);
-    w = w > 1 ? w / 2 : 1;
-    h = h > 1 ? h / 2 : 1;
-  }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, t->levels - 1);
-  if (glGetError() != GL_NO_ERROR) {
-    glDeleteTextures(1, &name);
-    Now.valid = false;
-    return false;
-  }
-  t->name = name;
-  Now.valid = false;  // the binding changed
-  return true;
-}
-
-bool GfxGlUpdateTexture(GfxTextureRec* t, const uint32_t* const* levels) {
-  if (!t->name) return false;
-  glBindTexture(GL_TEXTURE_2D, t->name);
-  int w = t->width, h = t->height;
-  for (int i = 0; i < t->levels; i++) {
-    glTexSubImage2D(GL_TEXTURE_2D, i, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, levels[i]);
-    w = w > 1 ? w / 2 : 1;
-    h = h > 1 ? h / 2 : 1;
-  }
-  Now.valid = false;  // the binding changed
-  return true;
-}
-
-void GfxGlReleaseTexture(GfxTextureRec* t) {
-  if (t->name) glDeleteTextures(1, &t->name);
-  t->name = 0;
-  Now.valid = false;
-}
-
-void GfxGlUploadVertexBuffer(GfxVertexBufferRec* b) {
-  if (!b->name) glGenBuffers(1, &b->name);
-  glBindBuffer(GL_ARRAY_BUFFER, b->name);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b->data.size()), b->data.data(),
-               GL_STATIC_DRAW);
-}
-
-void GfxGlReleaseVertexBuffer(GfxVertexBufferRec* b) {
-  if (b->name) glDeleteBuffers(1, &b->name);
-  b->name = 0;
-}
-
-void GfxGlUploadIndexBuffer(GfxIndexBufferRec* b) {
-  if (!b->name) glGenBuffers(1, &b->name);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b->name);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b->data.size() * 4),
-               b->data.data(), GL_STATIC_DRAW);
-}
-
-void GfxGlReleaseIndexBuffer(GfxIndexBufferRec* b) {
-  if (b->name) glDeleteBuffers(1, &b->name);
-  b->name = 0;
-}
-
 void GfxGlDrawUp(const GfxState& s, GfxPrimitive type, int vertexCount, const void* vertices) {
-  GLsizeiptr bytes = static_cast<GLsizeiptr>(vertexCount) * GfxVertexStride(s.format);
-  if (bytes > GfxGl.streamSize) return;
-  ApplyState(s);
-  glBindBuffer(GL_ARRAY_BUFFER, GfxGl.stream);
-  if (GfxGl.streamOffset + bytes > GfxGl.streamSize) {
-    // Orphan the full buffer: the draws still reading it keep the old storage.
-    glBufferData(GL_ARRAY_BUFFER, GfxGl.streamSize, nullptr, GL_STREAM_DRAW);
-    GfxGl.streamOffset = 0;
+  bool lines = type == GFX_LINE_LIST || type == GFX_LINE_STRIP;
+  int stride = GfxVertexStride(s.format);
+  if (Pending.vertices > 0 &&
+      (Pending.lines != lines || !SameState(Pending.state, s) || Pending.data.size() > BatchLimit))
+    GfxGlFlush();
+  if (Pending.vertices == 0) {
+    Pending.state = s;
+    Pending.lines = lines;
   }
-  void* dst = glMapBufferRange(GL_ARRAY_BUFFER, GfxGl.streamOffset, bytes,
-                               GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT |
-                                   GL_MAP_UNSYNCHRONIZED_BIT);
-  if (!dst) return;
-  memcpy(dst, vertices, static_cast<size_t>(bytes));
-  glUnmapBuffer(GL_ARRAY_BUFFER);
-  SetLayout(s.format, GfxGl.streamOffset);
-  glDrawArrays(GlMode(type), 0, vertexCount);
-  GfxGl.streamOffset += (bytes + 15) & ~static_cast<GLsizeiptr>(15);
+  const auto* v = static_cast<const uint8_t*>(vertices);
+  switch (type) {
+    case GFX_TRIANGLE_LIST:
+    case GFX_LINE_LIST:
+      Pending.data.insert(Pending.data.end(), v, v + static_cast<size_t>(vertexCount) * stride);
+      Pending.vertices += vertexCount;
+      break;
+    case GFX_TRIANGLE_FAN:
+      for (int i = 0; i + 2 < vertexCount; i++) {
+        Append(v, stride, 0);
+        Append(v, stride, i + 1);
+        Append(v, stride, i + 2);
+      }
+      break;
+    case GFX_TRIANGLE_STRIP:
+      // Every other triangle swaps its first two corners to keep the winding.
+      for (int i = 0; i + 2 < vertexCount; i++) {
+        Append(v, stride, i % 2 ? i + 1 : i);
+        Append(v, stride, i % 2 ? i : i + 1);
+        Append(v, stride, i + 2);
+      }
+      break;
+    case GFX_LINE_STRIP:
+      for (int i = 0; i + 1 < vertexCount; i++) {
+        Append(v, stride, i);
+        Append(v, stride, i + 1);
+      }
+      break;
+  }
 }
 
 void GfxGlDrawBuffer(const GfxState& s, GfxVertexBufferRec* b, GfxPrimitive type, int start,
                      int vertexCount) {
-  if (!b->name) return;
-  ApplyState(s);
+  GfxGlFlush();
+  if (!b->name || !ApplyState(s)) return;
   glBindBuffer(GL_ARRAY_BUFFER, b->name);
   SetLayout(s.format, 0);
   glDrawArrays(GlMode(type), start, vertexCount);
@@ -384,8 +363,8 @@ void GfxGlDrawBuffer(const GfxState& s, GfxVertexBufferRec* b, GfxPrimitive type
 
 void GfxGlDrawIndexed(const GfxState& s, GfxVertexBufferRec* v, GfxIndexBufferRec* i,
                       GfxPrimitive type, int startIndex, int indexCount) {
-  if (!v->name || !i->name) return;
-  ApplyState(s);
+  GfxGlFlush();
+  if (!v->name || !i->name || !ApplyState(s)) return;
   glBindBuffer(GL_ARRAY_BUFFER, v->name);
   SetLayout(s.format, 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, i->name);

@@ -1,70 +1,106 @@
 #include "platform/gfx_gl_shader.h"
 
-const char* const GfxGlVertexShader = R"(#version 330 core
+namespace {
+
+std::string Defines(const GfxGlShaderKey& k) {
+  return "#version 330 core\n#define COLOUR_OP " + std::to_string(k.colourOp) +
+         "\n#define ALPHA_OP " + std::to_string(k.alphaOp) + "\n#define ALPHA_FUNC " +
+         std::to_string(k.alphaFunc) + "\n#define FOG " + std::to_string(k.fog) +
+         "\n#define SCREEN " + std::to_string(k.screen) + "\n";
+}
+
+const char* const VertexBody = R"(
 layout(location = 0) in vec4 aPos;     // x, y, z and (screen vertices) reciprocal w
 layout(location = 1) in vec4 aColour;  // the ARGB dword, read as BGRA bytes
 layout(location = 2) in vec2 aUv;
 uniform mat4 uWorldView;  // row-vector matrices uploaded as they are, so used as M * v
 uniform mat4 uProjection;
-uniform int uScreen;
-uniform int uFog;
-uniform vec2 uFogRange;  // start, end
+uniform vec2 uFogRange;   // start, end
 out vec4 vColour;
 out vec2 vUv;
+#if FOG
 out float vFog;  // 1 = no fog
+#endif
 void main() {
-  if (uScreen != 0) {
-    // Screen pixels have their centres on integer coordinates, y down.  The
-    // 1/64-pixel nudge up and left keeps centres off edges, so a rectangle
-    // covers its top and left rows and not its bottom and right ones on any
-    // rasterizer.
-    float w = aPos.w > 0.0 ? 1.0 / aPos.w : 1.0;
-    vec2 p = aPos.xy + vec2(0.5 - 1.0 / 64.0);
-    vec3 ndc = vec3(p.x / 320.0 - 1.0, 1.0 - p.y / 240.0, aPos.z * 2.0 - 1.0);
-    gl_Position = vec4(ndc * w, w);
-    vFog = 1.0;
-  } else {
-    vec4 eye = uWorldView * vec4(aPos.xyz, 1.0);
-    vec4 clip = uProjection * eye;
-    clip.z = clip.z * 2.0 - clip.w;  // depth 0..w becomes -w..w
-    gl_Position = clip;
-    float span = uFogRange.y - uFogRange.x;
-    vFog = uFog != 0 ? (span != 0.0 ? clamp((uFogRange.y - eye.z) / span, 0.0, 1.0)
-                                    : (eye.z < uFogRange.y ? 1.0 : 0.0))
-                     : 1.0;
-  }
+#if SCREEN
+  // Screen pixels have their centres on integer coordinates, y down.  The
+  // 1/64-pixel nudge up and left keeps centres off edges, so a rectangle
+  // covers its top and left rows and not its bottom and right ones on any
+  // rasterizer.
+  float w = aPos.w > 0.0 ? 1.0 / aPos.w : 1.0;
+  vec2 p = aPos.xy + vec2(0.5 - 1.0 / 64.0);
+  vec3 ndc = vec3(p.x / 320.0 - 1.0, 1.0 - p.y / 240.0, aPos.z * 2.0 - 1.0);
+  gl_Position = vec4(ndc * w, w);
+#else
+  vec4 eye = uWorldView * vec4(aPos.xyz, 1.0);
+  vec4 clip = uProjection * eye;
+  clip.z = clip.z * 2.0 - clip.w;  // depth 0..w becomes -w..w
+  gl_Position = clip;
+#if FOG
+  // Linear fog on the view depth, worked out per vertex.
+  float span = uFogRange.y - uFogRange.x;
+  vFog = span != 0.0 ? clamp((uFogRange.y - eye.z) / span, 0.0, 1.0)
+                     : (eye.z < uFogRange.y ? 1.0 : 0.0);
+#endif
+#endif
   vColour = aColour;
   vUv = aUv;
 }
 )";
 
-const char* const GfxGlFragmentShader = R"(#version 330 core
+const char* const FragmentBody = R"(
 in vec4 vColour;
 in vec2 vUv;
+#if FOG
 in float vFog;
+#endif
 uniform sampler2D uTexture;
-uniform int uColourOp;   // 0 modulate, 1 texture, 2 diffuse
-uniform int uAlphaOp;
-uniform int uAlphaFunc;  // 1 never .. 8 always
-uniform float uAlphaRef; // 0..255
+uniform float uAlphaRef;  // 0..255
 uniform vec3 uFogColour;
 out vec4 fragColour;
 void main() {
   vec4 t = texture(uTexture, vUv);
-  vec3 rgb = uColourOp == 0 ? t.rgb * vColour.rgb : (uColourOp == 1 ? t.rgb : vColour.rgb);
-  float a = uAlphaOp == 0 ? t.a * vColour.a : (uAlphaOp == 1 ? t.a : vColour.a);
-  if (uAlphaFunc != 8) {
-    float a8 = floor(a * 255.0 + 0.5);
-    bool pass;
-    if (uAlphaFunc == 1) pass = false;
-    else if (uAlphaFunc == 2) pass = a8 < uAlphaRef;
-    else if (uAlphaFunc == 3) pass = a8 == uAlphaRef;
-    else if (uAlphaFunc == 4) pass = a8 <= uAlphaRef;
-    else if (uAlphaFunc == 5) pass = a8 > uAlphaRef;
-    else if (uAlphaFunc == 6) pass = a8 != uAlphaRef;
-    else pass = a8 >= uAlphaRef;
-    if (!pass) discard;
-  }
-  fragColour = vec4(mix(uFogColour, rgb, vFog), a);
+#if COLOUR_OP == 0
+  vec3 rgb = t.rgb * vColour.rgb;
+#elif COLOUR_OP == 1
+  vec3 rgb = t.rgb;
+#else
+  vec3 rgb = vColour.rgb;
+#endif
+#if ALPHA_OP == 0
+  float a = t.a * vColour.a;
+#elif ALPHA_OP == 1
+  float a = t.a;
+#else
+  float a = vColour.a;
+#endif
+#if ALPHA_FUNC != 8
+  float a8 = floor(a * 255.0 + 0.5);
+#if ALPHA_FUNC == 1
+  bool pass = false;
+#elif ALPHA_FUNC == 2
+  bool pass = a8 < uAlphaRef;
+#elif ALPHA_FUNC == 3
+  bool pass = a8 == uAlphaRef;
+#elif ALPHA_FUNC == 4
+  bool pass = a8 <= uAlphaRef;
+#elif ALPHA_FUNC == 5
+  bool pass = a8 > uAlphaRef;
+#elif ALPHA_FUNC == 6
+  bool pass = a8 != uAlphaRef;
+#else
+  bool pass = a8 >= uAlphaRef;
+#endif
+  if (!pass) discard;
+#endif
+#if FOG
+  rgb = mix(uFogColour, rgb, vFog);
+#endif
+  fragColour = vec4(rgb, a);
 }
 )";
+
+}  // namespace
+
+std::string GfxGlVertexSource(const GfxGlShaderKey& key) { return Defines(key) + VertexBody; }
+std::string GfxGlFragmentSource(const GfxGlShaderKey& key) { return Defines(key) + FragmentBody; }

@@ -119,3 +119,37 @@ TEST_F(GlPixels, ScreenDepthTestKeepsTheNearer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Draws from memory are gathered while the state stays the same; what comes
+// out must be what separate draws would give.
+TEST_F(GlPixels, GatheredDrawsKeepTheirOrderAndWinding) {
+  Quad(0, 0, 100, 100, 0xFFFF0000u);
+  Quad(50, 0, 150, 100, 0xFF0000FFu);  // same state: over the red one
+  GfxSetTexture(0, nullptr);
+  Quad(100, 0, 200, 100, 0x8000FF00u);  // half green over both
+  Read();
+  EXPECT_EQ(At(25, 50), 0xFFFF0000u);
+  EXPECT_EQ(At(75, 50), 0xFF0000FFu);
+  EXPECT_CHANNEL(Green(At(125, 50)), 128);
+  EXPECT_CHANNEL(Blue(At(125, 50)), 127);
+  // A strip of two triangles: the second one's corners come in the other
+  // order, and it must not be culled for it.
+  GfxScreenVertex strip[4] = {{300, 0, 0, 1, 0xFFFFFFFFu, 0, 0},
+                              {400, 0, 0, 1, 0xFFFFFFFFu, 0, 0},
+                              {300, 100, 0, 1, 0xFFFFFFFFu, 0, 0},
+                              {400, 100, 0, 1, 0xFFFFFFFFu, 0, 0}};
+  GfxDrawUp(GFX_TRIANGLE_STRIP, 2, strip);
+  GfxScreenVertex lines[3] = {{0, 200, 0, 1, 0xFFFFFF00u, 0, 0},
+                              {100, 200, 0, 1, 0xFFFFFF00u, 0, 0},
+                              {100, 300, 0, 1, 0xFFFFFF00u, 0, 0}};
+  GfxDrawUp(GFX_LINE_STRIP, 2, lines);
+  Read();
+  EXPECT_EQ(At(310, 10), 0xFFFFFFFFu);
+  EXPECT_EQ(At(390, 90), 0xFFFFFFFFu);
+  EXPECT_EQ(At(50, 200), 0xFFFFFF00u);
+  EXPECT_EQ(At(100, 250), 0xFFFFFF00u);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The GL device's fixed objects: the back buffer, the stream buffer, the
+// white texture and the samplers; and the textures and buffers behind handles.
+#include "platform/gfx_gl.h"
+
+GfxGlObjects GfxGl;
+
+namespace {
+
+constexpr GLsizeiptr StreamBytes = 4 << 20;
+
+void CreateSamplers() {
+  glGenSamplers(27, &GfxGl.samplers[0][0][0]);
+  for (int mn = 0; mn < 3; mn++)
+    for (int mg = 0; mg < 3; mg++)
+      for (int mp = 0; mp < 3; mp++) {
+        GLuint s = GfxGl.samplers[mn][mg][mp];
+        bool linMin = mn == 2;
+        GLenum min = linMin ? GL_LINEAR : GL_NEAREST;
+        if (mp == 1) min = linMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+        if (mp == 2) min = linMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+        glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(min));
+        glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, mg == 2 ? GL_LINEAR : GL_NEAREST);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_T, GL_REPEAT);
+      }
+}
+
+bool CreateBackBuffer(int width, int height) {
+  GfxGl.width = width;
+  GfxGl.height = height;
+  glGenRenderbuffers(1, &GfxGl.colour);
+  glBindRenderbuffer(GL_RENDERBUFFER, GfxGl.colour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glGenRenderbuffers(1, &GfxGl.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, GfxGl.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glGenFramebuffers(1, &GfxGl.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, GfxGl.framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, GfxGl.colour);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, GfxGl.depth);
+  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+}  // namespace
+
+bool GfxGlCreateObjects(int width, int height) {
+  GfxGl = GfxGlObjects{};
+  GfxGlInvalidateState();
+  glGenVertexArrays(1, &GfxGl.vao);
+  glBindVertexArray(GfxGl.vao);
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(2);
+  glGenBuffers(1, &GfxGl.stream);
+  glBindBuffer(GL_ARRAY_BUFFER, GfxGl.stream);
+  glBufferData(GL_ARRAY_BUFFER, StreamBytes, nullptr, GL_STREAM_DRAW);
+  GfxGl.streamSize = StreamBytes;
+  GfxGl.streamOffset = 0;
+
+  glActiveTexture(GL_TEXTURE0);
+  glGenTextures(1, &GfxGl.white);
+  glBindTexture(GL_TEXTURE_2D, GfxGl.white);
+  const uint32_t white = 0xFFFFFFFFu;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, &white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  CreateSamplers();
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CW);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  return CreateBackBuffer(width, height) && GfxGlCreatePrograms();
+}
+
+void GfxGlDestroyObjects() {
+  GfxGlFlush();
+  GfxGlDestroyPrograms();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (GfxGl.framebuffer) glDeleteFramebuffers(1, &GfxGl.framebuffer);
+  if (GfxGl.colour) glDeleteRenderbuffers(1, &GfxGl.colour);
+  if (GfxGl.depth) glDeleteRenderbuffers(1, &GfxGl.depth);
+  if (GfxGl.samplers[0][0][0]) glDeleteSamplers(27, &GfxGl.samplers[0][0][0]);
+  if (GfxGl.white) glDeleteTextures(1, &GfxGl.white);
+  if (GfxGl.stream) glDeleteBuffers(1, &GfxGl.stream);
+  if (GfxGl.vao) glDeleteVertexArrays(1, &GfxGl.vao);
+  GfxGl = GfxGlObjects{};
+  GfxGlInvalidateState();
+}
+
+bool GfxGlCreateTexture(GfxTextureRec* t, const uint32_t* const* levels) {
+  GfxGlFlush();
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  if (!name) return false;
+  glBindTexture(GL_TEXTURE_2D, name);
+  int w = t->width, h = t->height;
+  for (int i = 0; i < t->levels; i++) {
+    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, levels[i]);
+    w = w > 1 ? w / 2 : 1;
+    h = h > 1 ? h / 2 : 1;
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, t->levels - 1);
+  GfxGlInvalidateState();  // the binding changed
+  if (glGetError() != GL_NO_ERROR) {
+    glDeleteTextures(1, &name);
+    return false;
+  }
+  t->name = name;
+  return true;
+}
+
+bool GfxGlUpdateTexture(GfxTextureRec* t, const uint32_t* const* levels) {
+  if (!t->name) return false;
+  GfxGlFlush();
+  glBindTexture(GL_TEXTURE_2D, t->name);
+  int w = t->width, h = t->height;
+  for (int i = 0; i < t->levels; i++) {
+    glTexSubImage2D(GL_TEXTURE_2D, i, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, levels[i]);
+    w = w > 1 ? w / 2 : 1;
+    h = h > 1 ? h / 2 : 1;
+  }
+  GfxGlInvalidateState();
+  return true;
+}
+
+void GfxGlReleaseTexture(GfxTextureRec* t) {
+  GfxGlFlush();
+  if (t->name) glDeleteTextures(1, &t->name);
+  t->name = 0;
+  GfxGlInvalidateState();
+}
+
+void GfxGlUploadVertexBuffer(GfxVertexBufferRec* b) {
+  GfxGlFlush();
+  if (!b->name) glGenBuffers(1, &b->name);
+  glBindBuffer(GL_ARRAY_BUFFER, b->name);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b->data.size()), b->data.data(),
+               GL_STATIC_DRAW);
+}
+
+void GfxGlReleaseVertexBuffer(GfxVertexBufferRec* b) {
+  GfxGlFlush();
+  if (b->name) glDeleteBuffers(1, &b->name);
+  b->name = 0;
+}
+
+void GfxGlUploadIndexBuffer(GfxIndexBufferRec* b) {
+  GfxGlFlush();
+  if (!b->name) glGenBuffers(1, &b->name);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b->name);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b->data.size() * 4),
+               b->data.data(), GL_STATIC_DRAW);
+}
+
+void GfxGlReleaseIndexBuffer(GfxIndexBufferRec* b) {
+  GfxGlFlush();
+  if (b->name) glDeleteBuffers(1, &b->name);
+  b->name = 0;
+}
