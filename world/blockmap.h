@@ -40,8 +40,13 @@ extern float BandLimitX;                            // world units
 extern float BandLimitZ;
 extern int FacesPerTexture[MapTextureCount];
 
-// Global face number g = 6 * block + face.
-inline const Vec3& FaceNormal(int g) { return FaceNormals[g / 6][g % 6]; }
+// The normal of global face number g = 6 * block + face; a zero vector for
+// a number outside the table (such as the -1 of "no face").
+inline const Vec3& FaceNormal(int g) {
+  static const Vec3 none{0.0f, 0.0f, 0.0f};
+  if (g < 0 || g >= MaxBlocks * 6) return none;
+  return FaceNormals[g / 6][g % 6];
+}
 
 // 0 below -limit, 1 for -limit..0, 2 for above 0..limit, 3 above limit.
 int BandOf(float value, float limit);

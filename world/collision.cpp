@@ -42,6 +42,13 @@ inline bool FacePasses(int b, int f, Vec3 p) {
   return Dot(d, FaceNormals[b][f]) >= FaceDotLimit;
 }
 
+inline bool InsideBlock(int b, Vec3 p) {
+  for (int f = 0; f < 6; f++) {
+    if (!FacePasses(b, f, p)) return false;
+  }
+  return true;
+}
+
 inline bool BandsHold(int b, int bx, int bz) {
   return ((BandMaskX[b] >> bx) & 1) && ((BandMaskZ[b] >> bz) & 1);
 }
@@ -80,7 +87,7 @@ int ExamineSegment(Vec3 a, Vec3 b, Vec3* hit, bool firstOnly) {
     }
     for (int f = 0; f < 6; f++) {
       if (!onSegment[f]) continue;
-      if (!PointInBlock(k, crossing[f] + step)) continue;
+      if (!InsideBlock(k, crossing[f] + step)) continue;
       if (firstOnly) return 6 * k + f;
       float distance = Length(a - crossing[f]);
       if (best == -1 || distance < bestDistance) {
@@ -97,19 +104,14 @@ int ExamineSegment(Vec3 a, Vec3 b, Vec3* hit, bool firstOnly) {
 
 float FaceTestDotLimit() { return FaceDotLimit; }
 
-bool PointInBlock(int b, Vec3 p) {
-  for (int f = 0; f < 6; f++) {
-    if (!FacePasses(b, f, p)) return false;
-  }
-  return true;
-}
+bool PointInBlock(int b, Vec3 p) { return b >= 0 && b < BlockCount && InsideBlock(b, p); }
 
 int PointInBlocks(float x, float y, float z) {
   Vec3 p{x, y, z};
   int bx = BandOf(x, BandLimitX), bz = BandOf(z, BandLimitZ);
   for (int b = 0; b < BlockCount; b++) {
     if (!BandsHold(b, bx, bz)) continue;
-    if (PointInBlock(b, p)) return 1;
+    if (InsideBlock(b, p)) return 1;
   }
   return 0;
 }

@@ -210,3 +210,22 @@ TEST(SlideBack, IntoAnotherBlockGoesBackToTheOldPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FaceNumbers, NormalOfAFaceNumberOutsideTheTableIsZero) {
+  UseBlocks({MakeBox(0, 0, 0, 1, 1, 1)});
+  EXPECT_EQ(FaceNormal(0).y, 1.0f);
+  EXPECT_EQ(FaceNormal(3).x, 1.0f);
+  for (int g : {-1, -6, 960, 100000}) {
+    const Vec3& n = FaceNormal(g);
+    EXPECT_EQ(n.x, 0.0f);
+    EXPECT_EQ(n.y, 0.0f);
+    EXPECT_EQ(n.z, 0.0f);
+  }
+  EXPECT_TRUE(PointInBlock(0, {0.5f, 0.5f, 0.5f}));
+  EXPECT_FALSE(PointInBlock(1, {0.5f, 0.5f, 0.5f}));  // past the block count
+  EXPECT_FALSE(PointInBlock(-1, {0.5f, 0.5f, 0.5f}));
+}
+
+}  // namespace
