@@ -1,0 +1,127 @@
+// Characters on small block maps that the tests write as block files and
+// load with the game's own loader, so motion runs against the real queries.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ai/noise.h"
+#include "app/config.h"
+#include "app/game.h"
+#include "app/input.h"
+#include "app/random.h"
+#include "combat/control_word.h"
+#include "combat/effects.h"
+#include "combat/human.h"
+#include "combat/motion.h"
+#include "combat/pickups.h"
+#include "platform/os.h"
+#include "world/blockmap.h"
+#include "world/briefing.h"
+#include "world/collision.h"
+
+// An axis-aligned box in world units.  Corners 0..3 are the top, 4..7 the
+// bottom under them, ordered so that every face's normal points out.
+inline Block Box(float x0, float y0, float z0, float x1, float y1, float z1) {
+  Block b{};
+  const float xs[4] = {x0, x1, x1, x0};
+  const float zs[4] = {z0, z0, z1, z1};
+  for (int c = 0; c < 4; c++) {
+    b.x[c] = b.x[c + 4] = xs[c] * 10.0f;
+    b.z[c] = b.z[c + 4] = zs[c] * 10.0f;
+    b.y[c] = y1 * 10.0f;
+    b.y[c + 4] = y0 * 10.0f;
+  }
+  return b;
+}
+
+// The big floor every test stands on: its top is y = 0.
+inline Block Floor() { return Box(-30, -1, -30, 30, 0, 30); }
+
+// Writes the blocks as a block file and loads it.
+inline void LoadMap(const std::vector<Block>& blocks) {
+  const std::string dir = ::testing::TempDir();
+  const std::string name = "motion_map.bd1";
+  FILE* f = std::fopen((dir + name).c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  char names[BlockFileHeaderSize - 2] = {};
+  std::fwrite(names, 1, sizeof names, f);
+  const int16_t count = static_cast<int16_t>(blocks.size());
+  std::fwrite(&count, sizeof count, 1, f);
+  std::fwrite(blocks.data(), sizeof(Block), blocks.size(), f);
+  std::fclose(f);
+  LoadBlockMap(dir.c_str(), name.c_str());
+  ASSERT_EQ(BlockCount, static_cast<int>(blocks.size()));
+  std::memset(FaceCache, 0, sizeof FaceCache);
+}
+
+class MotionTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { OsUseHeadless(); }
+
+  void SetUp() override {
+    std::memset(Humans, 0, sizeof Humans);
+    std::memset(SlideTimer, 0, sizeof SlideTimer);
+    PlayerIndex = -1;
+    ExtraWallProbes = 0;
+    MouseTurnX = MouseTurnY = 0;
+    MouseGain = 0.0f;
+    ConfigData = ConfigRecord{};
+    ClearEffects();
+    ClearNoiseEvents();
+    ClearPickups();
+    SeedRandom(12345);
+    LoadMap({Floor()});
+  }
+
+  // An ordinary character (type 2, 110 hit points) with an MP5 in slot 1.
+  static Human& Place(int i, float x, float y, float z, float yaw = 0.0f, int type = 2,
+                      int team = 1) {
+    Human& h = Humans[i];
+    h = Human{};
+    h.x = x;
+    h.y = y;
+    h.z = z;
+    h.yaw = h.legYaw = yaw;
+    h.type = static_cast<int8_t>(type);
+    h.team = static_cast<uint8_t>(team);
+    h.hp = HumanTypeTable[type].hitPoints;
+    h.state = HumanActive;
+    h.slot = 1;
+    h.weapon[1] = 1;
+    h.magazine[1] = 30;
+    h.spare[1] = 60;
+    h.hitFrom = NoHitFrom;
+    return h;
+  }
+
+  // Frames with the same bits held by character i.
+  static void Run(int frames, int i = 0, uint16_t bits = 0) {
+    for (int f = 0; f < frames; f++) {
+      Humans[i].control = bits;
+      UpdateHumans();
+    }
+  }
+
+  static Vec3 Where(int i) { return {Humans[i].x, Humans[i].y, Humans[i].z}; }
+
+  static int NoiseCount() {
+    int n = 0;
+    for (const NoiseEvent& e : NoiseEvents) n += e.source != 0;
+    return n;
+  }
+  static int EffectCount() {
+    int n = 0;
+    for (const Effect& e : Effects) n += e.life != 0;
+    return n;
+  }
+  static int PickupCount() {
+    int n = 0;
+    for (const Pickup& p : Pickups) n += p.weapon != 0;
+    return n;
+  }
+};
