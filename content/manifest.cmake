@@ -46,3 +46,5 @@ foreach(a pc pc2 pc3 pc_w pc2_w pc3_w)
   list(APPEND article_files article/${a}.x)
 endforeach()
 content_generator(articles SOURCES gen/articles.cpp OUTPUTS ${article_files})
+
+content_generator(font SOURCES gen/font.cpp OUTPUTS char.dds title.dds)
