@@ -172,3 +172,5 @@ BENCHMARK_CAPTURE(SegmentBlockedBench, step_hit, StepHit);
 BENCHMARK_CAPTURE(SegmentBlockedBench, step_miss, StepMiss);
 
 }  // namespace
+
+BENCHMARK_MAIN();
