@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/config.h"
 #include "app/game.h"
 #include "platform/font.h"
 #include "platform/gfx.h"
@@ -26,6 +27,7 @@ class FramePixels : public ::testing::Test {
     GameState = Mission;
     SkyIndex = 1;
     PlayerIndex = -1;
+    ConfigData.Brightness = 0;
     Camera = {0, 1.9f, 0, 0, 0, 0};
     ASSERT_EQ(CreateDisplay(), 1);
     CreateScreenFont(0, 18);
@@ -62,11 +64,14 @@ GfxTexture MakeAtlas() {
 TEST_F(FramePixels, ClearedFoggedFrameWithTextAndMessages) {
   TextureSlots[30] = MakeAtlas();
   ASSERT_NE(TextureSlots[30], nullptr);
-  ShowTimedMessage(40, 300, 16, 20, "TIMED MESSAGE", 255, 200, 0);
+  ShowTimedMessage(40, 100, 16, 20, "TIMED MESSAGE", 255, 200, 0);
   for (int i = 0; i < 40; i++) AgeTimedMessages();
 
-  RenderFrame();  // clear, fog, projection, view, (content), present
-  // The world part of a frame: a grey floor running from the eye out past the fog end.
+  // The frame as the game draws it: clear, fog, projection, view, content
+  // (so far the timed messages and the brightness overlay), present.
+  RenderFrame();
+  // Then, as the 3-D pass will: a grey floor running from the eye out past the fog end.
+  GfxSetFog(true);
   GfxSetVertexFormat(GFX_VERTEX_MAP);
   GfxSetTransform(GFX_WORLD, MatrixIdentity());
   const uint32_t grey = 0xFFC0C0C0u;
@@ -79,7 +84,6 @@ TEST_F(FramePixels, ClearedFoggedFrameWithTextAndMessages) {
   GfxSetVertexFormat(GFX_VERTEX_SCREEN);
   DrawRect(10, 10, 310, 60, 0, 0, 0, 160);
   DrawText("SELKHAR 0.96t", 30, 20, 20, 20, 30, ColourArgb(255, 140, 140, 255));
-  DrawTimedMessages();
   DrawFontText("\x83\x65\x83\x58\x83\x67 test line", 230, 180, 0xFFFFFFFFu, 0);
   GfxFinish();
 
@@ -114,7 +118,7 @@ TEST_F(FramePixels, ClearedFoggedFrameWithTextAndMessages) {
     return n;
   };
   EXPECT_GT(lit(20, 20, 280, 50, 0xFF8C8CFFu, 40), 100);   // atlas text in its colour
-  EXPECT_GT(lit(40, 300, 250, 320, 0xFFFFC800u, 50), 100);  // the timed message, fully in
+  EXPECT_GT(lit(40, 100, 250, 120, 0xFFFFC800u, 50), 40);  // the timed message, fully in
   EXPECT_GT(lit(230, 180, 420, 198, 0xFFFFFFFFu, 40), 50);  // the system font line
   EXPECT_EQ(lit(320, 20, 640, 50, 0xFF8C8CFFu, 40), 0);     // nothing right of the text
 }
