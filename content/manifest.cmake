@@ -48,3 +48,7 @@ endforeach()
 content_generator(articles SOURCES gen/articles.cpp OUTPUTS ${article_files})
 
 content_generator(font SOURCES gen/font.cpp OUTPUTS char.dds title.dds)
+
+content_generator(sprites SOURCES gen/sprites.cpp OUTPUTS smoke.dds mflash.dds blood.dds yakkyou.dds scope.dds)
+
+content_generator(sky SOURCES gen/sky.cpp OUTPUTS sky/sky.x sky/sky1.bmp sky/sky2.bmp sky/sky3.bmp sky/sky4.bmp sky/sky5.bmp)
