@@ -16,7 +16,7 @@ struct ImageArgb {
 };
 
 // Largest side a decoder accepts; bigger files fail rather than exhaust memory.
-constexpr int ImageMaxSide = 8192;
+constexpr int ImageMaxSide = 4096;
 
 enum ImageType { IMAGE_UNKNOWN = 0, IMAGE_BMP, IMAGE_TGA, IMAGE_DDS, IMAGE_PNG, IMAGE_JPEG };
 // The type is found from the bytes (TGA, which has no signature, last).

@@ -14,7 +14,10 @@ bool ImageDecodePng(const uint8_t* data, size_t size, ImageArgb* out) {
     return false;
   }
   if (image.width == 0 || image.height == 0 || image.width > ImageMaxSide ||
-      image.height > ImageMaxSide) {
+      image.height > ImageMaxSide ||
+      // Deflate packs at most about 1032 bytes into one: a picture that size
+      // cannot be in this file, so it fails before the memory is taken.
+      static_cast<uint64_t>(image.width) * image.height > static_cast<uint64_t>(size) * 1032 * 8) {
     png_image_free(&image);
     return false;
   }

@@ -62,6 +62,11 @@ bool Decode(const uint8_t* data, size_t size, ImageArgb* out) {
 
   int bytes = (bits + 7) / 8;
   size_t count = static_cast<size_t>(width) * height;
+  // A packet of at most 1 + bytes bytes gives at most 128 pixels: a file too
+  // short for its size fails before the picture is allocated.
+  if (pos > size || (rle && count > (size - pos) * 128) ||
+      (!rle && count > (size - pos) / bytes))
+    return false;
   out->width = width;
   out->height = height;
   out->pixels.assign(count, 0);
