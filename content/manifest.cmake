@@ -52,3 +52,11 @@ content_generator(font SOURCES gen/font.cpp OUTPUTS char.dds title.dds)
 content_generator(sprites SOURCES gen/sprites.cpp OUTPUTS smoke.dds mflash.dds blood.dds yakkyou.dds scope.dds)
 
 content_generator(sky SOURCES gen/sky.cpp OUTPUTS sky/sky.x sky/sky1.bmp sky/sky2.bmp sky/sky3.bmp sky/sky4.bmp sky/sky5.bmp)
+
+set(SURFACE_TEXTURES concrete concrete_dark brick metal metal_floor wood crate tiles asphalt grass sand snow
+  rock plaster carpet ceiling)
+set(surface_files "")
+foreach(s ${SURFACE_TEXTURES})
+  list(APPEND surface_files texture/${s}.bmp)
+endforeach()
+content_generator(surfaces SOURCES gen/surfaces.cpp OUTPUTS ${surface_files})
