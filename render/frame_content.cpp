@@ -1,15 +1,54 @@
-// What a frame draws between the view and Present.  For now only the tail
-// every state shares: the timed messages and the brightness overlay; the
-// 3-D pass and each state's own overlay come in front of it.
+// What a frame draws between the view and Present: the 3-D pass where the
+// state has one, the state's 2-D overlay, then the timed messages and the
+// brightness overlay every state ends with.
 #include "app/config.h"
 #include "app/game.h"
 #include "render/device.h"
+#include "render/hud.h"
 #include "render/overlay.h"
+#include "render/scene3d.h"
 
-void DrawFrameContent() {
+namespace {
+
+void BeginOverlay() {
   GfxSetFog(false);
   GfxSetVertexFormat(GFX_VERTEX_SCREEN);
+}
+
+}  // namespace
+
+void DrawFrameContent() {
+  switch (GameState) {
+    case Opening:
+      DrawScene3D();
+      BeginOverlay();
+      DrawOpeningOverlay();
+      break;
+    case MissionSelect:
+      DrawScene3D();
+      BeginOverlay();
+      DrawMissionSelectScreen();
+      break;
+    case Briefing:
+      BeginOverlay();
+      DrawBriefingScreen();
+      break;
+    case Mission:
+      DrawScene3D();
+      BeginOverlay();
+      DrawMissionHud();
+      break;
+    case Result:
+      BeginOverlay();
+      DrawResultScreen();
+      break;
+    default:
+      BeginOverlay();
+      break;
+  }
   DrawTimedMessages();
+  // The brightness setting lightens every screen; 0 draws nothing in a mission.
+  // The alpha is the 8-bit product, so settings above 51 wrap round.
   if (GameState != Mission || ConfigData.Brightness != 0)
     DrawRect(0, 0, 640, 480, 255, 255, 255, (ConfigData.Brightness * 5) % 256);
 }
