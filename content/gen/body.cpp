@@ -64,7 +64,7 @@ Mesh HeadShell(int tag, float y0, float grow, float top, float density) {
 }
 
 Mesh Torso() {
-  std::vector<Ring> r = {R(0, 1.10f, 0.0f, 0.165f, 0.105f, 2.6f), R(0, 1.25f, 0.0f, 0.172f, 0.11f, 2.6f),
+  std::vector<Ring> r = {R(0, 1.04f, 0.0f, 0.16f, 0.1f, 2.6f), R(0, 1.25f, 0.0f, 0.172f, 0.11f, 2.6f),
                          R(0, 1.42f, -0.005f, 0.192f, 0.125f, 2.6f), R(0, 1.58f, -0.01f, 0.216f, 0.13f, 2.8f),
                          R(0, 1.71f, 0.0f, 0.232f, 0.118f, 3.0f), R(0, 1.79f, 0.005f, 0.2f, 0.1f, 2.6f),
                          R(0, 1.855f, 0.01f, 0.085f, 0.072f, 2.0f), R(0, 1.94f, 0.012f, 0.058f, 0.058f, 2.0f)};
@@ -401,7 +401,7 @@ void BuildBodies(BodySet& set, int w, int h) {
     float ph = k / 4.0f;
     set.legPose[1 + k] = LegPose(Cycle(walkHip, walkKnee, ph), Cycle(walkHip, walkKnee, ph + 0.5f));
   }
-  const float runHip[4] = {42, 6, -32, 24}, runKnee[4] = {18, 38, 22, 100};
+  const float runHip[4] = {30, 4, -24, 16}, runKnee[4] = {14, 30, 18, 90};
   for (int k = 0; k < 6; k++) {
     float ph = k / 6.0f;
     set.legPose[5 + k] = LegPose(Cycle(runHip, runKnee, ph), Cycle(runHip, runKnee, ph + 0.5f));

@@ -2,6 +2,7 @@
 // at scale 20, so its radius of 3.5 puts it 70 units away, inside the far
 // plane (80).  Each picture's horizon is the fog colour of its sky number,
 // so fogged walls melt into it.  Usage: gen_sky <data dir> [--preview <dir>]
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -31,7 +32,7 @@ Mesh Dome() {
       float a = 2 * kPi * j / seg;
       Vec3 p{kRadius * std::cos(e) * std::sin(a), kRadius * std::sin(e), kRadius * std::cos(e) * std::cos(a)};
       // Each pole vertex takes the middle of its segment's u.
-      float u = i == 0 ? (j + 0.5f) / seg : float(j) / seg;
+      float u = i == 0 ? std::min(1.0f, (j + 0.5f) / seg) : float(j) / seg;
       int k = m.AddVertex(p, Normalize(-p), Vec2{u, v}, chart);
       m.verts[size_t(k)].u = u;
       m.verts[size_t(k)].v = v;
