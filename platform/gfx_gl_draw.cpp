@@ -86,6 +86,7 @@ GfxGlShaderKey KeyOf(const GfxState& s) {
   k.alphaFunc = s.alphaTest && s.alphaFunc >= 1 && s.alphaFunc <= 8 ? s.alphaFunc : 8;
   k.screen = s.format == GFX_VERTEX_SCREEN ? 1 : 0;
   k.fog = s.fog && !k.screen ? 1 : 0;  // screen vertices are never fogged
+  k.textured = s.texture && s.texture->name ? 1 : 0;
   return k;
 }
 
@@ -185,8 +186,9 @@ bool ApplyState(const GfxState& s) {
   }
   GLuint texture = s.texture && s.texture->name ? s.texture->name : GfxGl.white;
   if (first || Now.texture != texture) glBindTexture(GL_TEXTURE_2D, Now.texture = texture);
-  GLuint sampler =
-      GfxGl.samplers[FilterIndex(s.minFilter)][FilterIndex(s.magFilter)][FilterIndex(s.mipFilter)];
+  // With a single level the mip filter changes nothing; leaving it out is cheaper.
+  int mip = s.texture && s.texture->levels > 1 ? FilterIndex(s.mipFilter) : 0;
+  GLuint sampler = GfxGl.samplers[FilterIndex(s.minFilter)][FilterIndex(s.magFilter)][mip];
   if (first || Now.sampler != sampler) glBindSampler(0, Now.sampler = sampler);
   return true;
 }
@@ -270,7 +272,7 @@ bool GfxGlCreatePrograms() {
   Pending.vertices = 0;
   Pending.data.clear();
   // The commonest programs: the 3-D pass with fog and the screen overlay.
-  GfxGlShaderKey world{0, 0, 8, 1, 0}, screen{0, 0, 8, 0, 1};
+  GfxGlShaderKey world{0, 0, 8, 1, 0, 1}, screen{0, 0, 8, 0, 1, 1};
   return Build(world, &Programs[world.index()]) && Build(screen, &Programs[screen.index()]);
 }
 

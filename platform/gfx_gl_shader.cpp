@@ -6,7 +6,8 @@ std::string Defines(const GfxGlShaderKey& k) {
   return "#version 330 core\n#define COLOUR_OP " + std::to_string(k.colourOp) +
          "\n#define ALPHA_OP " + std::to_string(k.alphaOp) + "\n#define ALPHA_FUNC " +
          std::to_string(k.alphaFunc) + "\n#define FOG " + std::to_string(k.fog) +
-         "\n#define SCREEN " + std::to_string(k.screen) + "\n";
+         "\n#define SCREEN " + std::to_string(k.screen) + "\n#define TEXTURED " +
+         std::to_string(k.textured) + "\n";
 }
 
 const char* const VertexBody = R"(
@@ -59,7 +60,11 @@ uniform float uAlphaRef;  // 0..255
 uniform vec3 uFogColour;
 out vec4 fragColour;
 void main() {
+#if TEXTURED
   vec4 t = texture(uTexture, vUv);
+#else
+  vec4 t = vec4(1.0);
+#endif
 #if COLOUR_OP == 0
   vec3 rgb = t.rgb * vColour.rgb;
 #elif COLOUR_OP == 1

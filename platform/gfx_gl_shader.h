@@ -13,9 +13,12 @@ struct GfxGlShaderKey {
   int alphaFunc;  // the compare function, 8 (always) when the alpha test is off
   int fog;        // 0 or 1
   int screen;     // 0 or 1
-  int index() const { return (((colourOp * 3 + alphaOp) * 9 + alphaFunc) * 2 + fog) * 2 + screen; }
+  int textured;   // 0: no texture bound, texels read as white without sampling
+  int index() const {
+    return ((((colourOp * 3 + alphaOp) * 9 + alphaFunc) * 2 + fog) * 2 + screen) * 2 + textured;
+  }
 };
-constexpr int GfxGlShaderCount = 3 * 3 * 9 * 2 * 2;
+constexpr int GfxGlShaderCount = 3 * 3 * 9 * 2 * 2 * 2;
 
 std::string GfxGlVertexSource(const GfxGlShaderKey& key);
 std::string GfxGlFragmentSource(const GfxGlShaderKey& key);

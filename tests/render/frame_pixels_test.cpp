@@ -67,11 +67,17 @@ TEST_F(FramePixels, ClearedFoggedFrameWithTextAndMessages) {
   ShowTimedMessage(40, 100, 16, 20, "TIMED MESSAGE", 255, 200, 0);
   for (int i = 0; i < 40; i++) AgeTimedMessages();
 
-  // The frame as the game draws it: clear, fog, projection, view, content
-  // (so far the timed messages and the brightness overlay), present.
-  RenderFrame();
-  // Then, as the 3-D pass will: a grey floor running from the eye out past the fog end.
+  // The frame as RenderFrame sets it up (its content belongs to the screens
+  // and the HUD, so this test draws its own): clear, fog, projection, view.
+  GfxClear(GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF0F0F0Fu, 1.0f);
+  GfxBeginScene();
   GfxSetFog(true);
+  GfxSetFogColour(FrameFogColour());
+  GfxSetFogRange(5.0f, 70.0f);
+  GfxSetTransform(GFX_PROJECTION,
+                  MatrixPerspectiveFovLH(FrameFieldOfView(), 1.3333334f, 0.1f, 80.0f));
+  SetViewFromCamera();
+  // A grey floor running from the eye out past the fog end.
   GfxSetVertexFormat(GFX_VERTEX_MAP);
   GfxSetTransform(GFX_WORLD, MatrixIdentity());
   const uint32_t grey = 0xFFC0C0C0u;
@@ -85,6 +91,9 @@ TEST_F(FramePixels, ClearedFoggedFrameWithTextAndMessages) {
   DrawRect(10, 10, 310, 60, 0, 0, 0, 160);
   DrawText("SELKHAR 0.96t", 30, 20, 20, 20, 30, ColourArgb(255, 140, 140, 255));
   DrawFontText("\x83\x65\x83\x58\x83\x67 test line", 230, 180, 0xFFFFFFFFu, 0);
+  DrawTimedMessages();
+  GfxEndScene();
+  EXPECT_EQ(GfxPresent(), GFX_OK);
   GfxFinish();
 
   std::vector<uint32_t> p(640 * 480);
