@@ -44,9 +44,12 @@ void PushApart(int i) {
     if (j == i) continue;
     Human& b = Humans[j];
     if (!Present(b)) continue;
+    if (std::fabs(a.y - b.y) >= 1.95f) continue;
     Vec3 d{a.x - b.x, 0.0f, a.z - b.z};
+    // One coordinate half a unit apart already puts the pair out of reach.
+    if (std::fabs(d.x) >= 0.5f || std::fabs(d.z) >= 0.5f) continue;
     const float dist = Length(d);
-    if (dist >= 0.5f || std::fabs(a.y - b.y) >= 1.95f) continue;
+    if (dist >= 0.5f) continue;
     const float p = 0.5f - dist;
     NormalizeVec3(d);  // two characters on the same spot stay where they are
     a.vx += 0.45f * p * d.x;

@@ -66,8 +66,9 @@ void CollideWithWorld(int i, Vec3 old) {
 
   // Step up a low ledge just ahead, unless sliding or barely moving.
   const float ax = h.x + 0.2f * m.x, az = h.z + 0.2f * m.z;
-  if (PointInBlocks(ax, h.y, az) == 1 && PointInBlocks(ax, h.y + 0.32f, az) == 0 &&
-      (std::fabs(h.vx) >= 0.02f || std::fabs(h.vz) >= 0.02f) && SlideTimer[i] <= 0) {
+  // The cheap conditions first: the queries have no side effects.
+  if ((std::fabs(h.vx) >= 0.02f || std::fabs(h.vz) >= 0.02f) && SlideTimer[i] <= 0 &&
+      PointInBlocks(ax, h.y, az) == 1 && PointInBlocks(ax, h.y + 0.32f, az) == 0) {
     const int f = RayFirstFace(Vec3{h.x, h.y, h.z}, Vec3{h.x, h.y - 0.12f, h.z}, nullptr);
     if (f == -1 || GroundTilt(f) < SteepGround) {
       h.y += 0.04f;
