@@ -11,4 +11,3 @@ int NotYet(const char* name) {
 }
 }  // namespace
 
-int PreviewCommand(int, char**) { return NotYet("preview"); }
