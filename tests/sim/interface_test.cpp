@@ -1,0 +1,288 @@
+// The command line of selkhar-sim: its errors, the add-on, input, render,
+// seed and variant options, on a small add-on mission of the test's own.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/image.h"
+#include "sim/sim_process.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+// The record of the player in the summary.
+size_t PlayerRecord(const std::string& json) {
+  int player = static_cast<int>(JsonNumberAt(json, "playerIndex"));
+  for (size_t at : HumanRecords(json))
+    if (JsonNumberAt(json, "i", at) == player) return at;
+  return std::string::npos;
+}
+
+struct BadCall {
+  Args args;
+  const char* message;
+};
+
+TEST(SimArguments, BadArgumentsStopWithStatus2AndOneClearLine) {
+  const BadCall cases[] = {
+      {{}, "give --mission ROW, --addon FILE.mif or --startup"},
+      {{"--mission", "65"}, "unknown catalogue row '65' (0-64)"},
+      {{"--mission", "-1"}, "unknown catalogue row '-1'"},
+      {{"--mission", "3x"}, "unknown catalogue row '3x'"},
+      {{"--mission"}, "option '--mission' needs a value"},
+      {{"--mission", "1", "--frames", "-5"}, "bad frame count '-5'"},
+      {{"--mission", "1", "--frames", ""}, "bad frame count ''"},
+      {{"--mission", "1", "--seed", "4294967296"}, "bad seed '4294967296'"},
+      {{"--mission", "1", "--addon", "x.mif"}, "give only one of"},
+      {{"--startup", "--render", "0", "--out", "x"}, "bad --render interval '0'"},
+      {{"--startup", "--render", "5"}, "--render needs --out DIR"},
+      {{"--startup", "--out", "x"}, "--out needs --render EVERY"},
+      {{"--startup", "--colour"}, "unknown option '--colour'"},
+      {{"--startup", "-x"}, "unknown option '-x'"},
+      {{"--startup", "extra"}, "unexpected argument 'extra'"},
+      {{"--addon", "/nonexistent/x.mif"}, "cannot open the add-on file"},
+      {{"--root", "/nonexistent", "--startup"}, "no data tree at '/nonexistent'"},
+      {{"--mission", "1", "--input", "/nonexistent/in.txt"}, "cannot open input script"},
+  };
+  for (const BadCall& c : cases) {
+    SimRun r = RunSim(c.args);
+    std::string call;
+    for (const std::string& a : c.args) call += a + " ";
+    EXPECT_EQ(r.status, 2) << call;
+    EXPECT_NE(r.err.find("selkhar-sim: " + std::string(c.message)), std::string::npos)
+        << call << "\n" << r.err;
+    EXPECT_NE(r.err.find("Try 'selkhar-sim --help'"), std::string::npos) << call;
+    EXPECT_EQ(r.out, "") << call;
+  }
+}
+
+TEST(SimArguments, HelpDescribesEveryOption) {
+  SimRun r = RunSim({"--help"});
+  EXPECT_EQ(r.status, 0);
+  for (const char* word : {"Usage: selkhar-sim", "--root", "--mission", "--addon", "--startup",
+                           "--frames", "--seed", "--input", "--render", "--out", "--variant"})
+    EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+TEST(SimArguments, AnAddonPathTooLongForTheGamesListIsRefused) {
+  AddonFixture fx;
+  std::string deep = fx.dir + "/" + std::string(70, 'd');
+  ASSERT_EQ(mkdir(deep.c_str(), 0777), 0);
+  std::string mif = fx.Write(std::string(70, 'd') + "/m.mif", "x\n");
+  SimRun r = RunSim({"--addon", mif});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("longer than the game's add-on list holds (63 characters)"),
+            std::string::npos)
+      << r.err;
+}
+
+struct BadScript {
+  const char* text;
+  const char* message;
+};
+
+TEST(SimInputScript, ABadLineIsNamedWithItsNumber) {
+  AddonFixture fx;
+  const BadScript cases[] = {
+      {"x down W\n", ":1: bad frame number 'x'"},
+      {"# fine\n\n5 jump W\n", ":3: unknown action 'jump' (down, up or move)"},
+      {"5 down\n", ":1: 'down' takes one key name"},
+      {"5 up W S\n", ":1: 'up' takes one key name"},
+      {"1 down W\n5 down NOPE\n", ":2: unknown key 'NOPE'"},
+      {"5 move 3\n", ":1: 'move' takes DX and DY"},
+      {"5 move a b\n", ":1: bad movement 'a b'"},
+      {"7\n", ":1: missing action after the frame"},
+      {"-3 down W\n", ":1: bad frame number '-3'"},
+  };
+  for (const BadScript& c : cases) {
+    std::string script = fx.Write("in.txt", c.text);
+    SimRun r = RunSim({"--addon", fx.mif, "--frames", "1", "--input", script});
+    EXPECT_EQ(r.status, 2) << c.text;
+    EXPECT_NE(r.err.find(script + c.message), std::string::npos) << c.text << "\n" << r.err;
+    EXPECT_EQ(r.out, "") << c.text;
+  }
+}
+
+TEST(SimInputScript, CommentsBlankLinesLetterCaseAndWindowsLineEndsAreAccepted) {
+  AddonFixture fx;
+  std::string script =
+      fx.Write("in.txt", "# walk a little\r\n\r\n  3 down w   # lower case\r\n9 up W\r\n4 move -2 +3");
+  SimRun r = RunSim({"--addon", fx.mif, "--frames", "12", "--input", script});
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST(SimInputScript, HeldForwardKeyAndMouseMoveThePlayer) {
+  AddonFixture fx;
+  SimRun still = RunSim({"--addon", fx.mif, "--frames", "100"});
+  ASSERT_EQ(still.status, 0) << still.err;
+  size_t p0 = PlayerRecord(still.out);
+  ASSERT_NE(p0, std::string::npos) << still.out;
+
+  std::string walk = fx.Write("walk.txt", "5 down W\n60 up W\n");
+  SimRun walked = RunSim({"--addon", fx.mif, "--frames", "100", "--input", walk});
+  ASSERT_EQ(walked.status, 0) << walked.err;
+  size_t p1 = PlayerRecord(walked.out);
+  ASSERT_NE(p1, std::string::npos);
+  // Facing +z: forward is +z, and nothing is in the way.
+  EXPECT_GT(JsonNumberAt(walked.out, "z", p1) - JsonNumberAt(still.out, "z", p0), 2.0);
+  EXPECT_NE(JsonStringOf(walked.out, "hash"), JsonStringOf(still.out, "hash"));
+
+  std::string turn = fx.Write("turn.txt", "5 move 100 0\n");
+  SimRun turned = RunSim({"--addon", fx.mif, "--frames", "100", "--input", turn});
+  ASSERT_EQ(turned.status, 0) << turned.err;
+  size_t p2 = PlayerRecord(turned.out);
+  ASSERT_NE(p2, std::string::npos);
+  EXPECT_GT(std::fabs(JsonNumberAt(turned.out, "yaw", p2) - JsonNumberAt(still.out, "yaw", p0)),
+            0.1);
+
+  // Scripted runs repeat exactly too.
+  SimRun again = RunSim({"--addon", fx.mif, "--frames", "100", "--input", walk});
+  EXPECT_EQ(WithoutTiming(again.out), WithoutTiming(walked.out));
+}
+
+TEST(SimAddon, BriefsAndPlaysTheAddonMission) {
+  AddonFixture fx;
+  SimRun r = RunSim({"--addon", fx.mif, "--frames", "50"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string& j = r.out;
+  EXPECT_EQ(JsonNumberAt(j, "mission"), -1);
+  EXPECT_EQ(JsonNumberAt(j, "frames"), 50);
+  EXPECT_EQ(JsonNumberAt(j, "gameState"), 3);
+  EXPECT_EQ(JsonNumberAt(j, "missionFrames"), 50);
+  EXPECT_EQ(JsonNumberAt(j, "playerIndex"), 0);
+  EXPECT_EQ(HumanRecords(j).size(), 3u);
+  EXPECT_EQ(JsonNumberAt(j, "pickups"), 1);
+  EXPECT_EQ(JsonNumberAt(j, "articles"), 1);
+  EXPECT_EQ(JsonNumberAt(j, "bullets"), 0);
+  EXPECT_EQ(JsonStringOf(j, "hash").size(), 16u);
+  for (const char* key : {"roundsFired", "bulletHits", "pelletHits", "headShots",
+                          "pelletHeadShots", "kills", "effects", "grenades", "decals",
+                          "meshSlotsLoaded", "textureSlotsLoaded", "simMicrosPerFrame",
+                          "renderMillisPerFrame"}) {
+    bool found = false;
+    JsonNumberAt(j, key, 0, &found);
+    EXPECT_TRUE(found) << key;
+  }
+  EXPECT_EQ(j.back(), '\n');
+  EXPECT_EQ(j.find('\n'), j.size() - 1) << "one line";
+}
+
+TEST(SimAddon, MissingMissionFilesGiveTheGamesMessageAndStatus1) {
+  AddonFixture fx;
+  std::string mif = fx.Write("gone.mif", "GONE\ngone\n" + fx.dir + "/none.bd1\n" + fx.dir +
+                                             "/none.pd1\n0\n0\n!\n!\n!\n");
+  SimRun r = RunSim({"--addon", mif, "--frames", "10"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("error: block data open failed"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("error: point data open failed"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(SimRoot, ATreeWithoutTheCatalogueFilesStopsWithTheGamesMessages) {
+  AddonFixture fx;  // an empty folder of our own as the tree
+  std::string root = fx.dir + "/tree";
+  ASSERT_EQ(mkdir(root.c_str(), 0777), 0);
+  SimRun noConfig = RunSim({"--root", root, "--mission", "1"});
+  EXPECT_EQ(noConfig.status, 1);
+  EXPECT_NE(noConfig.err.find("error: config data open failed"), std::string::npos)
+      << noConfig.err;
+
+  std::string copy = "cp '" + std::string(SELKHAR_STAGE) + "/config.dat' '" + root + "/'";
+  ASSERT_EQ(std::system(copy.c_str()), 0);
+  SimRun noBriefing = RunSim({"--root", root, "--mission", "1"});
+  EXPECT_EQ(noBriefing.status, 1);
+  EXPECT_NE(noBriefing.err.find("error: briefing data open failed"), std::string::npos)
+      << noBriefing.err;
+  EXPECT_NE(noBriefing.err.find("./data/map5/ext"), std::string::npos) << noBriefing.err;
+  SimRun noDemo = RunSim({"--root", root, "--mission", "60"});
+  EXPECT_EQ(noDemo.status, 1);
+  EXPECT_NE(noDemo.err.find("error: block data open failed"), std::string::npos) << noDemo.err;
+  SimRun noOpening = RunSim({"--root", root, "--startup"});
+  EXPECT_EQ(noOpening.status, 1);
+  EXPECT_NE(noOpening.err.find("error: block data open failed"), std::string::npos)
+      << noOpening.err;
+  for (const SimRun* r : {&noConfig, &noBriefing, &noDemo, &noOpening}) EXPECT_EQ(r->out, "");
+}
+
+TEST(SimSeed, TheSeedDecidesThePopulationsDraws) {
+  AddonFixture fx;
+  SimRun a = RunSim({"--addon", fx.mif, "--frames", "20", "--seed", "1"});
+  SimRun b = RunSim({"--addon", fx.mif, "--frames", "20", "--seed", "2"});
+  SimRun a2 = RunSim({"--addon", fx.mif, "--frames", "20"});  // 1 is the default
+  ASSERT_EQ(a.status, 0) << a.err;
+  ASSERT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(JsonNumberAt(b.out, "seed"), 2);
+  EXPECT_NE(JsonStringOf(a.out, "hash"), JsonStringOf(b.out, "hash"));
+  EXPECT_EQ(WithoutTiming(a2.out), WithoutTiming(a.out));
+}
+
+TEST(SimRender, SavesEveryNthFrameAndPlaysTheSameGame) {
+  AddonFixture fx;
+  std::string out = fx.dir + "/pictures/deeper";
+  SimRun drawn = RunSim({"--addon", fx.mif, "--frames", "30", "--render", "10", "--out", out});
+  ASSERT_EQ(drawn.status, 0) << drawn.err;
+  EXPECT_TRUE(Exists(out + "/frame-00000.png"));
+  EXPECT_TRUE(Exists(out + "/frame-00010.png"));
+  EXPECT_TRUE(Exists(out + "/frame-00020.png"));
+  EXPECT_FALSE(Exists(out + "/frame-00030.png"));
+  EXPECT_FALSE(Exists(out + "/frame-00001.png"));
+  EXPECT_GT(JsonNumberAt(drawn.out, "renderMillisPerFrame"), 0.0);
+
+  // Drawing on a real device changes nothing in the game.
+  SimRun recorded = RunSim({"--addon", fx.mif, "--frames", "30"});
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  EXPECT_EQ(WithoutTiming(drawn.out), WithoutTiming(recorded.out));
+
+  // The last picture shows the world, not just the cleared screen.
+  ImageArgb picture;
+  ASSERT_TRUE(ImageLoadFile((out + "/frame-00020.png").c_str(), &picture));
+  ASSERT_EQ(picture.width, 640);
+  ASSERT_EQ(picture.height, 480);
+  std::set<uint32_t> colours(picture.pixels.begin(), picture.pixels.end());
+  EXPECT_GT(colours.size(), 8u) << "a flat picture";
+}
+
+TEST(SimVariant, RunsTheVariantTables) {
+  AddonFixture fx;
+  SimRun normal = RunSim({"--addon", fx.mif, "--frames", "5"});
+  SimRun variant = RunSim({"--addon", fx.mif, "--frames", "5", "--variant"});
+  ASSERT_EQ(normal.status, 0) << normal.err;
+  ASSERT_EQ(variant.status, 0) << variant.err;
+  // Every character type of the variant carries the grenade launcher in both hands.
+  ASSERT_EQ(HumanRecords(variant.out).size(), 3u);
+  size_t launchers = 0;
+  for (size_t at = variant.out.find("\"weapon\": [13, 13]"); at != std::string::npos;
+       at = variant.out.find("\"weapon\": [13, 13]", at + 1))
+    launchers++;
+  EXPECT_EQ(launchers, 3u) << variant.out;
+  EXPECT_EQ(normal.out.find("\"weapon\": [13, 13]"), std::string::npos) << normal.out;
+}
+
+TEST(SimStartup, RunsTheOpeningAndLeavesItForTheMissionList) {
+  SimRun early = RunSim({"--startup", "--frames", "100"});
+  ASSERT_EQ(early.status, 0) << early.err;
+  EXPECT_EQ(JsonNumberAt(early.out, "mission"), 64);
+  EXPECT_EQ(JsonNumberAt(early.out, "gameState"), 0) << "still the opening";
+  EXPECT_EQ(JsonNumberAt(early.out, "playerIndex"), -1);
+  EXPECT_FALSE(HumanRecords(early.out).empty());
+  SimRun again = RunSim({"--startup", "--frames", "100"});
+  EXPECT_EQ(WithoutTiming(again.out), WithoutTiming(early.out));
+
+  // The opening lasts 550 frames; then the mission list runs over a demo.
+  SimRun late = RunSim({"--startup", "--frames", "600"});
+  ASSERT_EQ(late.status, 0) << late.err;
+  EXPECT_EQ(JsonNumberAt(late.out, "gameState"), 1);
+  EXPECT_EQ(JsonNumberAt(late.out, "frames"), 600);
+}
+
+}  // namespace

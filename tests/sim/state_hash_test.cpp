@@ -1,0 +1,81 @@
+// The state digest of selkhar-sim: every table it lists is really in it, and
+// no record has grown fields that the list leaves out.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+// The digest is part of the tool, not of the game: build its source here.
+#include "tools/sim/state_hash.cpp"
+
+namespace {
+
+TEST(StateHash, KnowsEveryFieldOfTheRecordsItWalks) {
+  const HashedRecordSize* sizes = nullptr;
+  int n = HashedRecordSizes(&sizes);
+  ASSERT_GT(n, 0);
+  for (int i = 0; i < n; i++)
+    EXPECT_EQ(sizes[i].actual, sizes[i].known)
+        << sizes[i].name << " has changed: list its fields in tools/sim/state_hash.cpp";
+}
+
+// Flips one bit, so that doing it twice puts the value back.
+template <class T>
+void Flip(T& value) {
+  unsigned char bytes[sizeof(T)];
+  std::memcpy(bytes, &value, sizeof bytes);
+  bytes[sizeof bytes / 2] ^= 0x10;
+  std::memcpy(&value, bytes, sizeof bytes);
+}
+
+struct Change {
+  const char* what;
+  std::function<void()> flip;
+};
+
+TEST(StateHash, EveryTableChangesTheDigest) {
+  const Change changes[] = {
+      {"GameState", [] { Flip(GameState); }},
+      {"StateCounter", [] { Flip(StateCounter); }},
+      {"PlayerIndex", [] { Flip(PlayerIndex); }},
+      {"Camera", [] { Flip(Camera.pitch); }},
+      {"KeyNow", [] { Flip(KeyNow[87]); }},
+      {"RandomState", [] { Flip(RandomState); }},
+      {"MouseGain", [] { Flip(MouseGain); }},
+      {"DemoCamera", [] { Flip(DemoCamera.depth); }},
+      {"Blocks", [] { Flip(Blocks[159].texture[5]); }},
+      {"MapPoints", [] { Flip(MapPoints[199].p4); }},
+      {"ScriptTimer", [] { Flip(ScriptTimer[2]); }},
+      {"MissionMessage", [] { Flip(MissionMessage[15][0]); }},
+      {"MissionResult", [] { Flip(MissionResult); }},
+      {"MissionFrames", [] { Flip(MissionFrames); }},
+      {"Humans", [] { Flip(Humans[95].hitFrom); }},
+      {"Humans position", [] { Flip(Humans[0].x); }},
+      {"SlideTimer", [] { Flip(SlideTimer[95]); }},
+      {"Pickups", [] { Flip(Pickups[199].falling); }},
+      {"Articles", [] { Flip(Articles[39].kind); }},
+      {"ArticleKind", [] { Flip(ArticleKind[12].lift); }},
+      {"Effects", [] { Flip(Effects[219].texture); }},
+      {"Decals", [] { Flip(Decals[11].delay); }},
+      {"NoiseEvents", [] { Flip(NoiseEvents[99].source); }},
+      {"TimedMessages", [] { Flip(TimedMessages[4].age); }},
+      {"SkyIndex", [] { Flip(SkyIndex); }},
+      {"NightTint", [] { Flip(NightTint); }},
+  };
+  for (const Change& c : changes) {
+    uint64_t before = GameStateHash();
+    c.flip();
+    EXPECT_NE(GameStateHash(), before) << c.what << " is not in the digest";
+    c.flip();
+    EXPECT_EQ(GameStateHash(), before) << c.what;
+  }
+}
+
+TEST(StateHash, IsFnv1aOverTheBytes) {
+  StateHasher h;
+  EXPECT_EQ(h.value, 14695981039346656037ull);  // the empty input
+  h.Bytes("a", 1);
+  EXPECT_EQ(h.value, 0xaf63dc4c8601ec8cull);
+}
+
+}  // namespace

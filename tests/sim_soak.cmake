@@ -1,0 +1,36 @@
+# selkhar-sim's share of the test build: the variant build of the harness
+# (selkhar-sim --variant hands the run to it), the dependencies of the
+# integration tests in tests/sim/, and the long soak runs.
+#
+# The soak runs carry the label "soak" and are left out of the normal runs.
+# Run them in the sanitizer build:  ctest --test-dir build-asan -L soak -j$(nproc)
+if(NOT TARGET selkhar-sim)
+  return()
+endif()
+
+if(NOT TARGET selkhar-sim-alt)
+  file(GLOB sim_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/sim/*.cpp)
+  add_executable(selkhar-sim-alt ${sim_sources})
+  target_include_directories(selkhar-sim-alt PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(selkhar-sim-alt PRIVATE SELKHAR_SIM_VARIANT=1)
+  selkhar_link_game(selkhar-sim-alt selkhar_data_alt)
+endif()
+
+if(TARGET test_sim)
+  add_dependencies(test_sim selkhar-sim selkhar-sim-alt)
+endif()
+
+# Every catalogue row for 5,000 frames with each table set, and the start-up
+# through the opening and well into the mission list.
+foreach(row RANGE 0 64)
+  add_test(NAME soak_row_${row} COMMAND selkhar-sim --mission ${row} --frames 5000 --seed ${row})
+  add_test(NAME soak_variant_row_${row}
+    COMMAND selkhar-sim --variant --mission ${row} --frames 5000 --seed ${row})
+endforeach()
+add_test(NAME soak_startup COMMAND selkhar-sim --startup --frames 5000)
+get_property(sim_soak_tests DIRECTORY PROPERTY TESTS)
+list(FILTER sim_soak_tests INCLUDE REGEX "^soak_")
+set_tests_properties(${sim_soak_tests} PROPERTIES
+  LABELS soak
+  TIMEOUT 3600
+  ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1;SDL_AUDIODRIVER=dummy")

@@ -1,0 +1,27 @@
+// Scripted input for headless runs: which keys go down or up and how far the
+// mouse moves before a given frame.
+#pragma once
+#include <string>
+#include <vector>
+
+enum InputEventKind { InputKeyDown, InputKeyUp, InputMove };
+
+struct InputEvent {
+  int frame;  // applied before the frame with this number (0 = the first)
+  InputEventKind kind;
+  int key;  // virtual-key code (down, up)
+  int dx, dy;  // cursor movement in pixels (move)
+};
+
+// One event a line: "FRAME down KEY", "FRAME up KEY", "FRAME move DX DY".
+// Blank lines and text after '#' are ignored; key names are those of
+// selkhar-setup.  The events come back ordered by frame, lines of one frame
+// in file order.  False with `error` naming the line ("FILE:LINE: ...").
+bool ParseInputScript(const std::string& text, const std::string& fileName,
+                      std::vector<InputEvent>* events, std::string* error);
+bool ReadInputScript(const std::string& path, std::vector<InputEvent>* events,
+                     std::string* error);
+
+// Applies the events of `frame` to the headless os, starting at `next`
+// (the index of the first event not yet applied); returns the new `next`.
+size_t ApplyInputEvents(const std::vector<InputEvent>& events, size_t next, int frame);

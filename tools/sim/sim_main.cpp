@@ -1,0 +1,120 @@
+// selkhar-sim: runs the real game with no window for a number of frames and
+// prints what the tables hold at the end as one JSON object.
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/sim/input_script.h"
+#include "tools/sim/sim_options.h"
+#include "tools/sim/sim_run.h"
+#include "world/addons.h"
+
+#ifndef SELKHAR_SIM_VARIANT
+#define SELKHAR_SIM_VARIANT 0
+#endif
+
+namespace {
+
+int BadArguments(const std::string& message) {
+  std::fprintf(stderr, "selkhar-sim: %s\nTry 'selkhar-sim --help'.\n", message.c_str());
+  return SimBadArguments;
+}
+
+std::string ExecutableDir() {
+  char path[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  path[n] = '\0';
+  std::string p = path;
+  size_t slash = p.rfind('/');
+  return slash == std::string::npos ? "." : p.substr(0, slash);
+}
+
+// A path given on the command line, made independent of the working
+// directory (the run moves into the data tree).
+std::string Absolute(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  char cwd[PATH_MAX];
+  if (!getcwd(cwd, sizeof cwd)) return path;
+  return std::string(cwd) + "/" + path;
+}
+
+bool MakeDirs(const std::string& path) {
+  for (size_t i = 1; i <= path.size(); i++) {
+    if (i < path.size() && path[i] != '/') continue;
+    std::string part = path.substr(0, i);
+    if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  }
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The add-on list holds paths of at most 63 characters: the shorter of the
+// file's absolute path and its path inside the data tree.
+bool AddonListPath(const std::string& file, const std::string& root, std::string* out) {
+  char real[PATH_MAX], realRoot[PATH_MAX];
+  if (!realpath(file.c_str(), real)) return false;
+  std::string best = real;
+  if (realpath(root.c_str(), realRoot)) {
+    std::string r = std::string(realRoot) + "/";
+    if (best.compare(0, r.size(), r) == 0) {
+      std::string inside = "./" + best.substr(r.size());
+      if (inside.size() < best.size()) best = inside;
+    }
+  }
+  *out = best;
+  return true;
+}
+
+// The variant tables are a build of their own: hand the run to it.
+int RunVariant(char** argv) {
+  std::string alt = ExecutableDir() + "/selkhar-sim-alt";
+  if (access(alt.c_str(), X_OK) != 0)
+    return BadArguments("--variant needs selkhar-sim-alt beside selkhar-sim (" + alt + ")");
+  execv(alt.c_str(), argv);
+  return BadArguments("cannot run " + alt + ": " + std::strerror(errno));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SimOptions o;
+  std::string error;
+  switch (ParseSimOptions(argc, argv, &o, &error)) {
+    case SimParseHelp: std::fputs(SimUsage, stdout); return SimDone;
+    case SimParseError: return BadArguments(error);
+    case SimParseOk: break;
+  }
+  if (o.variant && !SELKHAR_SIM_VARIANT) return RunVariant(argv);
+
+  std::string root = o.root.empty() ? ExecutableDir() : Absolute(o.root);
+  struct stat st;
+  if (stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return BadArguments("no data tree at '" + root + "'");
+  std::vector<InputEvent> events;
+  if (!o.input.empty() && !ReadInputScript(o.input, &events, &error)) return BadArguments(error);
+  std::string out = Absolute(o.out);
+  if (!out.empty() && !MakeDirs(out)) return BadArguments("cannot make the folder '" + out + "'");
+  if (o.mode == SimAddonMode) {
+    std::string file = Absolute(o.addon);
+    FILE* f = std::fopen(file.c_str(), "r");
+    if (!f) return BadArguments("cannot open the add-on file '" + o.addon + "'");
+    std::fclose(f);
+    if (!AddonListPath(file, root, &o.addon) ||
+        o.addon.size() >= static_cast<size_t>(AddonFilePathSize))
+      return BadArguments("the add-on file's path is longer than the game's add-on list holds (" +
+                          std::to_string(AddonFilePathSize - 1) + " characters): '" + file + "'");
+  }
+  if (chdir(root.c_str()) != 0)
+    return BadArguments("cannot enter the data tree '" + root + "'");
+  // Nothing is heard; a machine without a sound card must not matter.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  return RunSim(o, events, out);
+}

@@ -1,0 +1,30 @@
+// The command line of selkhar-sim.
+#pragma once
+#include <cstdint>
+#include <string>
+
+enum SimMode { SimNoMode = 0, SimMissionMode, SimAddonMode, SimStartupMode };
+
+struct SimOptions {
+  std::string root;      // the data tree; empty = the directory of the executable
+  SimMode mode = SimNoMode;
+  int mission = -1;      // catalogue row, --mission
+  std::string addon;     // .mif file, --addon
+  int frames = 300;
+  uint32_t seed = 1;
+  std::string input;     // input script, empty = none
+  int renderEvery = 0;   // 0 = the recording device, no pictures
+  std::string out;       // folder of the pictures
+  bool variant = false;
+};
+
+enum SimParse { SimParseOk = 0, SimParseHelp = 1, SimParseError = 2 };
+
+// Reads argv into `options`.  On SimParseError `error` holds a one-line
+// message (without the program name).
+SimParse ParseSimOptions(int argc, char** argv, SimOptions* options, std::string* error);
+
+extern const char SimUsage[];
+
+// A whole decimal number in [low, high]; false for anything else.
+bool ParseSimNumber(const char* text, long long low, long long high, long long* out);

@@ -1,0 +1,209 @@
+#include "tools/sim/sim_run.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/config.h"
+#include "app/flow.h"
+#include "app/frame.h"
+#include "app/game.h"
+#include "app/input.h"
+#include "app/random.h"
+#include "app/startup.h"
+#include "app/window.h"
+#include "data/mission_catalogue.h"
+#include "platform/gfx.h"
+#include "platform/gfx_recording.h"
+#include "platform/os.h"
+#include "render/device.h"
+#include "render/meshes.h"
+#include "render/overlay.h"
+#include "world/addons.h"
+#include "world/briefing.h"
+#include "world/mission.h"
+#include "tools/sim/input_script.h"
+#include "tools/sim/summary.h"
+
+namespace {
+
+// The game's messages, each once, with what the run was loading.
+int ReportedBoxes = 0;
+
+bool ReportNewMessages(const char* during) {
+  int count = OsHeadlessMessageBoxCount();
+  for (; ReportedBoxes < count; ReportedBoxes++)
+    std::fprintf(stderr, "selkhar-sim: %s: %s (%s)\n", OsHeadlessMessageBoxCaption(ReportedBoxes),
+                 OsHeadlessMessageBoxText(ReportedBoxes), during);
+  return count > 0;
+}
+
+// What the start-up does before a mission, without the sound library: the
+// sim is silent.  0 when the game could not get that far.
+int SetUpLikeStartUp() {
+  if (!CreateGameWindow()) return 0;
+  if (!CreateDisplay()) {
+    ReleaseDisplay();
+    return 0;
+  }
+  CreateScreenFont(0, 18);
+  LoadFixedMeshes();
+  AddonListShown = 0;
+  OtherListTop = 0;
+  ClearTimedMessages();
+  HudMode = 0;
+  ShowOwnArms = 0;
+  return 1;
+}
+
+void LoadCatalogueRow(int row) {
+  CurrentMission = row;
+  if (row < FirstDemoMission) {
+    // As the mission list does: the briefing, then the click that starts it.
+    AddonListShown = 0;
+    LoadBriefing();
+    if (Running) LoadMission(0);
+    return;
+  }
+  // A demo, as the mission select screen and the start-up load them.
+  SkyIndex = row == OpeningMission ? 1 : 0;
+  LoadMission(-1);
+  PlayerIndex = -1;
+}
+
+void LoadAddon(const std::string& path) {
+  AddonCount = 1;
+  std::snprintf(AddonPaths[0], sizeof AddonPaths[0], "%s", path.c_str());
+  FILE* f = OsOpenFile(path.c_str(), "r");
+  AddonNames[0][0] = '\0';
+  if (f) {
+    if (std::fgets(AddonNames[0], sizeof AddonNames[0], f))
+      AddonNames[0][std::strcspn(AddonNames[0], "\r\n")] = '\0';
+    std::fclose(f);
+  }
+  AddonListShown = 1;
+  CurrentMission = 0;
+  LoadBriefing();
+  if (Running) LoadMission(0);
+}
+
+// The real start-up seeds the generator with the clock.  To make the run
+// repeatable the opening is loaded again from the seed, and the flow state
+// the start-up left is put back.
+void ReloadOpeningFromSeed(uint32_t seed) {
+  CameraState camera = Camera;
+  int state = GameState, counter = StateCounter, listTop = SavedListTop, player = PlayerIndex;
+  SeedRandom(seed);
+  LoadMission(-1);
+  Camera = camera;
+  GameState = state;
+  StateCounter = counter;
+  SavedListTop = listTop;
+  PlayerIndex = player;
+}
+
+bool FrameWasDrawn() { return ConfigData.FrameSkip == 0 || FrameCount % 3 != 0; }
+
+}  // namespace
+
+int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std::string& outDir) {
+  OsUseHeadless();
+  OsHeadlessReset();
+  OsHeadlessSetQuiet(true);
+  const bool render = o.renderEvery > 0;
+  if (render)
+    GfxUseOffscreenGl();
+  else
+    GfxUseRecording();
+
+  // As the message loop would have it, so that a loader can stop the game.
+  Running = 1;
+  static int instance;
+  AppInstance = &instance;
+  if (!ReadConfig("config.dat")) {
+    ReportNewMessages("reading config.dat");
+    return SimGameError;
+  }
+  ConfigData.SoundOn = 0;  // silent: no sound library is initialised
+
+  int mission = -1;
+  char during[200];
+  if (o.mode == SimStartupMode) {
+    mission = OpeningMission;
+    std::snprintf(during, sizeof during, "start-up");
+    if (!CreateGameWindow() || !StartUp()) {
+      ReportNewMessages(during);
+      return SimGameError;
+    }
+    // The start-up goes on after a load that failed; the game would stop.
+    if (!ReportNewMessages(during) && Running) ReloadOpeningFromSeed(o.seed);
+  } else {
+    if (!SetUpLikeStartUp()) {
+      ReportNewMessages("setting up the display");
+      return SimGameError;
+    }
+    SeedRandom(o.seed);
+    if (o.mode == SimMissionMode) {
+      mission = o.mission;
+      const MissionEntry& row = MissionCatalogue[o.mission];
+      std::snprintf(during, sizeof during, "loading catalogue row %d, %s%s", o.mission, row.mapDir,
+                    row.pointName);
+      LoadCatalogueRow(o.mission);
+    } else {
+      std::snprintf(during, sizeof during, "loading add-on %s", o.addon.c_str());
+      LoadAddon(o.addon);
+    }
+  }
+  if (ReportNewMessages(during) || !Running) {
+    ShutDown();
+    return SimGameError;
+  }
+
+  uint64_t runMicros = 0, finishMicros = 0;
+  uint64_t renderBefore = RenderMicrosTotal;
+  int drawn = 0, frames = 0;
+  size_t next = 0;
+  bool failed = false;
+  for (int f = 0; f < o.frames && Running; f++) {
+    next = ApplyInputEvents(events, next, f);
+    uint64_t start = OsPerfMicros();
+    RunFrame();
+    runMicros += OsPerfMicros() - start;
+    if (render) {
+      // The drawing is done when the device has finished it, not when it was sent.
+      start = OsPerfMicros();
+      GfxFinish();
+      finishMicros += OsPerfMicros() - start;
+    }
+    frames++;
+    if (FrameWasDrawn()) drawn++;
+    if (render && f % o.renderEvery == 0) {
+      char path[4200];
+      std::snprintf(path, sizeof path, "%s/frame-%05d.png", outDir.c_str(), f);
+      if (!GfxSaveBackBufferPng(path)) {
+        std::fprintf(stderr, "selkhar-sim: cannot write %s\n", path);
+        failed = true;
+        break;
+      }
+    }
+    if (!render) GfxRecordingClear();  // the log would grow without end
+    std::snprintf(during, sizeof during, "frame %d", f);
+    if (ReportNewMessages(during)) {
+      failed = true;
+      break;
+    }
+  }
+
+  uint64_t renderMicros = RenderMicrosTotal - renderBefore;
+  SimTiming timing{0.0, 0.0};
+  if (frames > 0)
+    timing.simMicrosPerFrame =
+        static_cast<double>(runMicros > renderMicros ? runMicros - renderMicros : 0) / frames;
+  // Only a real device has a drawing time worth reporting.
+  if (render && drawn > 0)
+    timing.renderMillisPerFrame = (renderMicros + finishMicros) / 1000.0 / drawn;
+  if (!failed) std::printf("%s\n", SimSummaryJson(mission, o.seed, frames, timing).c_str());
+  std::fflush(stdout);
+  ShutDown();
+  return failed ? SimGameError : SimDone;
+}

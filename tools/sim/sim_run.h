@@ -1,0 +1,19 @@
+// One headless run of the game: set up as the game does, load what the
+// options name, run the frames, report.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tools/sim/input_script.h"
+#include "tools/sim/sim_options.h"
+
+// Exit statuses.
+constexpr int SimDone = 0;
+constexpr int SimGameError = 1;  // the game showed an error message
+constexpr int SimBadArguments = 2;
+
+// Runs in the working directory (the data tree, already entered); prints
+// the summary on stdout and the game's messages on stderr.  `outDir` is
+// absolute or relative to the tree.
+int RunSim(const SimOptions& options, const std::vector<InputEvent>& events,
+           const std::string& outDir);

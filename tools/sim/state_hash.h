@@ -1,0 +1,34 @@
+// A digest of every game table, to tell whether two runs ended in the same
+// state.  Tables are hashed field by field, so padding never counts.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// FNV-1a, 64 bits.
+struct StateHasher {
+  uint64_t value = 14695981039346656037ull;
+  void Bytes(const void* data, size_t size) {
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; i++) {
+      value ^= p[i];
+      value *= 1099511628211ull;
+    }
+  }
+  template <class T>
+  void Scalar(T v) {
+    Bytes(&v, sizeof v);
+  }
+};
+
+// Every game table in one list: a table added to the game is added there.
+uint64_t GameStateHash();
+
+// The sizes of the records the hash walks field by field, as it knows them;
+// a test compares them with the real records so that a new field cannot be
+// left out unnoticed.
+struct HashedRecordSize {
+  const char* name;
+  size_t known;
+  size_t actual;
+};
+int HashedRecordSizes(const HashedRecordSize** out);

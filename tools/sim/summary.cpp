@@ -1,0 +1,92 @@
+#include "tools/sim/summary.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/game.h"
+#include "combat/effects.h"
+#include "combat/human.h"
+#include "combat/pickups.h"
+#include "render/decals.h"
+#include "render/device.h"
+#include "render/meshes.h"
+#include "tools/sim/state_hash.h"
+#include "world/articles.h"
+#include "world/objectives.h"
+
+std::string JsonFloat(float v) {
+  if (!std::isfinite(v)) return "null";
+  char buf[32];
+  for (int digits = 6; digits <= 9; digits++) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+    if (std::strtof(buf, nullptr) == v) break;
+  }
+  return buf;
+}
+
+std::string JsonNumber(double v, int decimals) {
+  if (!std::isfinite(v)) return "null";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+namespace {
+
+template <class T, size_t N, class Used>
+int CountUsed(const T (&table)[N], Used used) {
+  int n = 0;
+  for (const T& row : table)
+    if (used(row)) n++;
+  return n;
+}
+
+std::string Int(long long v) { return std::to_string(v); }
+
+std::string HumanJson(int i, const Human& h) {
+  return "{\"i\": " + Int(i) + ", \"type\": " + Int(h.type) + ", \"team\": " + Int(h.team) +
+         ", \"state\": " + Int(h.state) + ", \"hp\": " + Int(h.hp) + ", \"x\": " + JsonFloat(h.x) +
+         ", \"y\": " + JsonFloat(h.y) + ", \"z\": " + JsonFloat(h.z) +
+         ", \"yaw\": " + JsonFloat(h.yaw) + ", \"weapon\": [" + Int(h.weapon[0]) + ", " +
+         Int(h.weapon[1]) + "]}";
+}
+
+}  // namespace
+
+std::string SimSummaryJson(int mission, uint32_t seed, int frames, const SimTiming& timing) {
+  std::string s = "{\"mission\": " + Int(mission) + ", \"seed\": " + Int(seed) +
+                  ", \"frames\": " + Int(frames) + ", \"gameState\": " + Int(GameState) +
+                  ", \"missionResult\": " + Int(MissionResult) +
+                  ", \"missionFrames\": " + Int(MissionFrames) +
+                  ", \"playerIndex\": " + Int(PlayerIndex);
+  // The player's statistics: 0 until the weapon and bullet steps keep them.
+  s += ", \"stats\": {\"roundsFired\": 0, \"bulletHits\": 0, \"pelletHits\": 0, "
+       "\"headShots\": 0, \"pelletHeadShots\": 0, \"kills\": 0}";
+  s += ", \"humans\": [";
+  bool first = true;
+  for (int i = 0; i < MaxHumans; i++) {
+    if (Humans[i].state == HumanFree) continue;
+    if (!first) s += ", ";
+    first = false;
+    s += HumanJson(i, Humans[i]);
+  }
+  s += "]";
+  s += ", \"counts\": {\"pickups\": " +
+       Int(CountUsed(Pickups, [](const Pickup& p) { return p.weapon != 0; })) +
+       ", \"articles\": " +
+       Int(CountUsed(Articles, [](const Article& a) { return a.durability != 0; })) +
+       ", \"effects\": " + Int(CountUsed(Effects, [](const Effect& e) { return e.life != 0; })) +
+       ", \"bullets\": 0, \"grenades\": 0" +
+       ", \"decals\": " + Int(CountUsed(Decals, [](const Decal& d) { return d.life != 0; })) + "}";
+  s += ", \"meshSlotsLoaded\": " +
+       Int(CountUsed(MeshSlots, [](const MeshSlot& m) { return m.vertices != nullptr; }));
+  s += ", \"textureSlotsLoaded\": " +
+       Int(CountUsed(TextureSlots, [](GfxTexture t) { return t != nullptr; }));
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(GameStateHash()));
+  s += ", \"hash\": \"" + std::string(hash) + "\"";
+  s += ", \"timing\": {\"simMicrosPerFrame\": " + JsonNumber(timing.simMicrosPerFrame, 2) +
+       ", \"renderMillisPerFrame\": " + JsonNumber(timing.renderMillisPerFrame, 3) + "}}";
+  return s;
+}
