@@ -29,6 +29,7 @@ bool FillSlot(int slot, const GfxMeshVertex* vertices, int vertexCount, const ui
     return false;
   }
   memcpy(vb, vertices, vertexCount * sizeof(GfxMeshVertex));
+  m.bounds = MeshBoundsOf(&vertices[0].x, vertexCount, sizeof(GfxMeshVertex) / sizeof(float));
   memcpy(ib, indices, indexCount * sizeof(uint32_t));
   GfxUnlockVertexBuffer(m.vertices);
   GfxUnlockIndexBuffer(m.indices);
@@ -73,6 +74,8 @@ void BlendMeshes(int first, int second, int output, float weight) {
           ov[i].y = weight * av[i].y + (1.0f - weight) * bv[i].y;
           ov[i].z = weight * av[i].z + (1.0f - weight) * bv[i].z;
         }
+        MeshSlots[output].bounds = MeshBoundsOf(&ov[0].x, MeshSlots[output].vertexCount,
+                                                sizeof(GfxMeshVertex) / sizeof(float));
         GfxUnlockVertexBuffer(MeshSlots[output].vertices);
       }
     }
@@ -111,6 +114,7 @@ void DrawMeshUntextured(float x, float y, float z, float pitch, float yaw, float
   world.m[3][0] += x;
   world.m[3][1] += y;
   world.m[3][2] += z;
+  if (!MeshMayBeSeen(m.bounds, world, scale)) return;
   GfxSetTransform(GFX_WORLD, world);
   // An indexed draw takes the buffer's own vertex format.
   // The subsets lie one after another and share the texture: one draw covers them all.

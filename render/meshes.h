@@ -4,6 +4,7 @@
 
 #include "data/mesh_slots.h"
 #include "platform/gfx.h"
+#include "render/mesh_cull.h"
 #include "render/decals.h"  // UpdateDecals is called with the mesh steps
 
 // A slot holds one merged mesh in position + uv vertices (empty: null buffers).
@@ -12,6 +13,7 @@ struct MeshSlot {
   GfxIndexBuffer indices;  // triangle list, grouped by subset
   int vertexCount;
   int triangleCount;
+  MeshBounds bounds;  // the sphere every vertex lies in
 };
 
 extern MeshSlot MeshSlots[MeshSlotCount];
@@ -35,7 +37,8 @@ void LoadFixedMeshes();
 
 // World = uniform scale, then roll, pitch and yaw, then the position.
 // DrawMesh binds the texture slot first (an empty slot draws untextured);
-// DrawMeshUntextured keeps the bound texture.  An empty mesh slot draws nothing.
+// DrawMeshUntextured keeps the bound texture.  An empty mesh slot draws
+// nothing; nor is a mesh sent that lies wholly outside the view volume.
 void DrawMesh(float x, float y, float z, float pitch, float yaw, float roll, float scale,
               int textureSlot, int meshSlot);
 void DrawMeshUntextured(float x, float y, float z, float pitch, float yaw, float roll,

@@ -105,6 +105,10 @@ class SceneTest : public ::testing::Test {
     ShowOwnArms = 0;
     ConfigData.ParticleEffects = 1;
     Camera = {0, 0, 0, 0, 0, 0};
+    // A view volume that holds the whole test scene (|x|, |y| up to 1000,
+    // z from 0 to 1000), so no mesh is left out as unseen.
+    GfxSetTransform(GFX_VIEW, MatrixIdentity());
+    GfxSetTransform(GFX_PROJECTION, MatrixScaling(0.001f, 0.001f, 0.001f));
     GfxSetTexture(0, nullptr);
     GfxRecordingClear();
   }
