@@ -154,3 +154,30 @@ TEST_F(FrameTest, ClosingTheWindowEndsTheLoopWithoutAFrame) {
 }
 
 }  // namespace
+
+#include "platform/gfx.h"
+#include "platform/gfx_recording.h"
+#include "render/device.h"
+
+namespace {
+
+TEST_F(FrameTest, FrameSkipDrawsTwoFramesInThreeButSimulatesAndPacesAll) {
+  GfxUseRecording();
+  ASSERT_EQ(CreateDisplay(), 1);
+  for (int skip : {0, 1}) {
+    ConfigData.FrameSkip = static_cast<uint8_t>(skip);
+    GameState = 99;
+    FrameCount = 0;
+    GfxRecordingClear();
+    uint32_t start = OsTimeMs();
+    LastFrameStamp = start;
+    for (int i = 0; i < 9; i++) Frame();
+    // Frames counted 3, 6 and 9 are not drawn when skipping.
+    EXPECT_EQ(GfxRecordingCount("Present"), skip ? 6 : 9) << skip;
+    EXPECT_EQ(FrameCount, 9);
+    EXPECT_EQ(OsTimeMs() - start, 9u * 30u);
+  }
+  ReleaseDisplay();
+}
+
+}  // namespace
