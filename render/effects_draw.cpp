@@ -39,6 +39,9 @@ void SortEffects() {
 void DrawEffects() {
   Matrix facing = MatrixMultiply(MatrixRotationX(Camera.pitch + 3.141592f),
                                  MatrixRotationY(Camera.yaw + 3.141592f));
+  // The corners are placed here rather than by the device, so that a run of
+  // sprites of one texture shares one world transform and can go as one batch.
+  GfxSetTransform(GFX_WORLD, MatrixIdentity());
   GfxSetVertexFormat(GFX_VERTEX_MAP);
   int bound = -1;
   for (int n = 0; n < MaxEffects && EffectDrawList[n] >= 0; n++) {
@@ -47,16 +50,15 @@ void DrawEffects() {
     world.m[3][0] += e.x;
     world.m[3][1] += e.y;
     world.m[3][2] += e.z;
-    GfxSetTransform(GFX_WORLD, world);
     uint32_t grey = 255u - e.darkness;
     uint32_t colour = (static_cast<uint32_t>(e.opacity) << 24) | (grey << 16) | (grey << 8) | grey;
     float s = e.size;
-    const GfxMapVertex fan[4] = {
-        {s, s, 0, colour, 1, 0},
-        {s, -s, 0, colour, 1, 1},
-        {-s, -s, 0, colour, 0, 1},
-        {-s, s, 0, colour, 0, 0},
-    };
+    const float corner[4][4] = {{s, s, 1, 0}, {s, -s, 1, 1}, {-s, -s, 0, 1}, {-s, s, 0, 0}};
+    GfxMapVertex fan[4];
+    for (int i = 0; i < 4; i++) {
+      Vector3 p = TransformPoint({corner[i][0], corner[i][1], 0}, world);
+      fan[i] = {p.x, p.y, p.z, colour, corner[i][2], corner[i][3]};
+    }
     // One texture change per run of equal textures.
     if (e.texture != bound) {
       bound = e.texture;

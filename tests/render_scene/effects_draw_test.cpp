@@ -77,21 +77,18 @@ TEST_F(SceneTest, QuadColourCoordinatesAndPlacement) {
   EXPECT_EQ(d.type, GFX_TRIANGLE_FAN);
   EXPECT_EQ(d.primitiveCount, 2);
   EXPECT_EQ(d.texture, TextureSlots[15]);
+  // Seen from a camera with no turn the square stands upright round its centre.
   const float corner[4][4] = {{0.25f, 0.25f, 1, 0}, {0.25f, -0.25f, 1, 1},
                               {-0.25f, -0.25f, 0, 1}, {-0.25f, 0.25f, 0, 0}};
   for (int i = 0; i < 4; i++) {
     const GfxMapVertex& v = d.map(i);
     EXPECT_EQ(v.colour, 0x80C8C8C8u);
-    EXPECT_EQ(v.x, corner[i][0]);
-    EXPECT_EQ(v.y, corner[i][1]);
-    EXPECT_EQ(v.z, 0.0f);
+    Vector3 w = TransformPoint({v.x, v.y, v.z}, d.world);
+    EXPECT_NEAR(w.x, 1 + corner[i][0], 1e-5f);
+    EXPECT_NEAR(w.y, 2 + corner[i][1], 1e-5f);
+    EXPECT_NEAR(w.z, 3, 1e-5f);
     EXPECT_EQ(v.u, corner[i][2]);
     EXPECT_EQ(v.v, corner[i][3]);
-    // Seen from a camera with no turn the square stands upright as given.
-    Vector3 w = TransformPoint({v.x, v.y, v.z}, d.world);
-    EXPECT_NEAR(w.x, 1 + v.x, 1e-5f);
-    EXPECT_NEAR(w.y, 2 + v.y, 1e-5f);
-    EXPECT_NEAR(w.z, 3, 1e-5f);
   }
 }
 
