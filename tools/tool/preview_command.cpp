@@ -165,6 +165,43 @@ bool TextureSheet(const std::string& out) {
   return ImageWritePng((out + "/textures.png").c_str(), t * cols, t * rows, sheet.data());
 }
 
+// Characters put together as the game draws them, holding a rifle, a
+// pistol and nothing, seen from four sides.
+bool Figures(const std::string& out) {
+  const int weapons[3] = {1, 3, 0};
+  const int uppers[3] = {36, 0, 31};
+  std::vector<uint32_t> frame(size_t(GfxBackBufferWidth) * GfxBackBufferHeight);
+  std::vector<uint32_t> sheet(size_t(kTile) * 4 * kTileH * 3);
+  for (int f = 0; f < 3; f++)
+    for (int v = 0; v < 4; v++) {
+      float yaw = 1.5707964f * float(v) + 0.4f;
+      GfxClear(GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF4A5058u, 1.0f);
+      GfxBeginScene();
+      GfxSetFog(false);
+      GfxSetVertexFormat(GFX_VERTEX_MESH);
+      GfxSetTransform(GFX_PROJECTION, MatrixPerspectiveFovLH(0.6f, 4.0f / 3.0f, 0.05f, 100.0f));
+      Vector3 eye{0, 1.5f, 3.6f}, at{0, 1.05f, 0}, up{0, 1, 0};
+      GfxSetTransform(GFX_VIEW, MatrixLookAtLH(eye, at, up));
+      const WeaponSpec& w = WeaponTable[weapons[f]];
+      DrawMesh(0, -0.02f, 0, 0, yaw + 3.141592f, 0, 0.9f, kSkinSlot, uppers[f]);
+      DrawMesh(0, 0, 0, 0, yaw + 3.141592f, 0, 0.9f, kSkinSlot, StandingLegsMesh);
+      DrawMesh(0, 1.6f, 0, 0, yaw + 3.141592f, 0, 0.9f, kSkinSlot, w.armsModel);
+      if (weapons[f]) {
+        float hx = w.holdX * 0.01f, hz = w.holdZ * 0.01f;
+        float x = hx * std::cos(yaw) + hz * std::sin(yaw), z = -hx * std::sin(yaw) + hz * std::cos(yaw);
+        DrawMesh(x, 1.6f + w.holdY * 0.01f, z, 0, yaw + 3.141592f, 0, w.modelScale * 0.01f, w.texture, w.model);
+      }
+      GfxEndScene();
+      if (!GfxReadBackBuffer(frame.data())) return false;
+      std::vector<uint32_t> tile(size_t(kTile) * kTileH);
+      Downscale(frame, tile, kTile, 0, 0);
+      for (int y = 0; y < kTileH; y++)
+        for (int x = 0; x < kTile; x++)
+          sheet[size_t(f * kTileH + y) * kTile * 4 + size_t(v * kTile + x)] = tile[size_t(y) * kTile + size_t(x)];
+    }
+  return ImageWritePng((out + "/figures.png").c_str(), kTile * 4, kTileH * 3, sheet.data());
+}
+
 int Usage() {
   fprintf(stderr,
           "usage: selkhar-tool preview [--data DIR] [--out DIR] [--views N]\n"
@@ -222,6 +259,7 @@ int PreviewCommand(int argc, char** argv) {
   }
   bool ok = ImageWritePng((out + "/meshes.png").c_str(), sheetW, ((cells + 7) / 8) * (kTileH / 2), sheet.data());
   ok &= TextureSheet(out);
+  ok &= Figures(out);
   ReleaseMeshes();
   ReleaseDisplay();
   printf("%d model slots drawn to %s\n", drawn, out.c_str());
