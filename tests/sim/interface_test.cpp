@@ -285,4 +285,14 @@ TEST(SimStartup, RunsTheOpeningAndLeavesItForTheMissionList) {
   EXPECT_EQ(JsonNumberAt(late.out, "frames"), 600);
 }
 
+TEST(SimStartup, EnterLeavesTheOpeningAndEscapeOnTheListEndsTheRun) {
+  AddonFixture fx;  // for the script's folder
+  std::string keys = fx.Write("keys.txt", "10 down ENTER\n12 up ENTER\n20 down ESCAPE\n");
+  SimRun r = RunSim({"--startup", "--frames", "100", "--input", keys});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(JsonNumberAt(r.out, "gameState"), 1) << "on the mission list";
+  // Escape on the list ends the game after that frame: the run stops there.
+  EXPECT_EQ(JsonNumberAt(r.out, "frames"), 21);
+}
+
 }  // namespace

@@ -26,11 +26,12 @@ const char SimUsage[] =
     "                       (frames count from 0; key names as selkhar-setup --keys;\n"
     "                       '#' starts a comment)\n"
     "  -R, --render EVERY   draw on the offscreen GL device and save the picture\n"
-    "                       of frames 0, EVERY, 2*EVERY... as OUT/frame-NNNNN.png\n"
+    "                       of frames 0, EVERY, 2*EVERY... as DIR/frame-NNNNN.png\n"
     "  -o, --out DIR        folder for the pictures of --render (made if missing)\n"
     "  -V, --variant        run the variant tables (those of selkhar-alt)\n"
     "  -h, --help           show this help\n"
     "\n"
+    "The summary's \"mission\" is the row loaded: 64 for --startup, -1 for an add-on.\n"
     "The same arguments always print the same summary, but for \"timing\".\n"
     "Exit status: 0 done, 1 the game stopped with an error message, 2 bad arguments.\n";
 
