@@ -81,9 +81,8 @@ bool MeshMayBeSeen(const MeshBounds& b, const Matrix& world, float scale) {
   Vector3 c = TransformPoint({b.x, b.y, b.z}, world);
   float r = b.radius * std::fabs(scale);
   for (const auto& p : Cached.planes) {
-    // Not a number anywhere: keep drawing, the device decides.
     float d = p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3];
-    if (d < -r) return false;
+    if (d < -r) return false;  // a distance that is not a number never leaves a mesh out
   }
   return true;
 }
