@@ -46,6 +46,11 @@ float MeanAbs(const float values[8]) {
 
 }  // namespace
 
+uint8_t QuickFaceMask[MaxBlocks];
+uint8_t BandBlocks[4][4][MaxBlocks];
+uint8_t BandBlockCount[4][4];
+int BandBlocksPrepared = 0;
+
 void PrepareBlockMapData() {
   for (int b = 0; b < BlockCount; b++) {
     const Block& block = Blocks[b];
@@ -65,6 +70,13 @@ void PrepareBlockMapData() {
       FacePlanes[b][f][2] = n.z;
       FacePlanes[b][f][3] = -Dot(centre, n);
     }
+    // A normal made from corners a hair apart can come out well off unit
+    // length (or NaN); its faces always take the full test.
+    uint8_t quick = 0;
+    for (int f = 0; f < 6; f++) {
+      if (Dot(FaceNormals[b][f], FaceNormals[b][f]) <= 1.001f) quick |= static_cast<uint8_t>(1 << f);
+    }
+    QuickFaceMask[b] = quick;
   }
 
   // Band limits: the mean over the blocks of each block's mean distance from
@@ -85,6 +97,16 @@ void PrepareBlockMapData() {
   }
   BandLimitX = mx * 0.1f;
   BandLimitZ = mz * 0.1f;
+  for (int i = 0; i < 4; i++) {
+    for (int j = 0; j < 4; j++) {
+      int n = 0;
+      for (int b = 0; b < BlockCount; b++) {
+        if (((BandMaskX[b] >> i) & 1) && ((BandMaskZ[b] >> j) & 1)) BandBlocks[i][j][n++] = static_cast<uint8_t>(b);
+      }
+      BandBlockCount[i][j] = static_cast<uint8_t>(n);
+    }
+  }
+  BandBlocksPrepared = BlockCount;
 
   for (int t = 0; t < MapTextureCount; t++) FacesPerTexture[t] = 0;
   for (int b = 0; b < BlockCount; b++) {

@@ -39,6 +39,17 @@ extern uint8_t BandMaskZ[MaxBlocks];
 extern float BandLimitX;                            // world units
 extern float BandLimitZ;
 extern int FacesPerTexture[MapTextureCount];
+// Bit f set when face f's normal has length at most 1.001 (unit or zero, the
+// usual case): the collision queries may then decide its face test with a
+// cheap estimate.  Set by PrepareBlockMapData.
+extern uint8_t QuickFaceMask[MaxBlocks];
+// The blocks whose band masks hold x band i and z band j, in index order:
+// BandBlockCount[i][j] of them in BandBlocks[i][j].  Made by
+// PrepareBlockMapData for the BlockCount of that moment (BandBlocksPrepared);
+// a query skips entries at or past the current BlockCount.
+extern uint8_t BandBlocks[4][4][MaxBlocks];
+extern uint8_t BandBlockCount[4][4];
+extern int BandBlocksPrepared;
 
 // The normal of global face number g = 6 * block + face; a zero vector for
 // a number outside the table (such as the -1 of "no face").

@@ -35,8 +35,33 @@ float FindFaceDotLimit() {
 
 const float FaceDotLimit = FindFaceDotLimit();
 
+// The square root and three divisions of the face test decide little: the
+// unit vector's dot product r lies within 7.2 float ulps of 1 (4.3e-7) of
+// rho = (d . n) / |d| for a normal of length up to 1.001, as long as
+// |d|^2 stays in the normal float range.  So with the plain sums
+// g = d . n and s = d . d (at most 3 ulps off each), g^2 > 4e-12 s says
+// |rho| > 1.8e-6: r is then clearly above the limit (under 4e-7) when g is
+// positive and clearly below it (the limit is positive) when g is negative.
+// Only the thin shell of points almost level with the face plane as seen
+// from its centre, and out-of-range or NaN vectors, take the full test.
+constexpr float QuickMarginSquared = 4e-12f;  // (2e-6)^2
+const bool QuickUsable = FaceDotLimit > 0.0f && FaceDotLimit < 4e-7f;
+
+// +1 passes, -1 fails, 0 undecided.
+inline int QuickFace(Vec3 d, Vec3 n) {
+  float s = d.x * d.x + d.y * d.y + d.z * d.z;
+  if (!(s >= 1e-20f && s <= 1e30f)) return 0;
+  float g = d.x * n.x + d.y * n.y + d.z * n.z;
+  if (!(g * g > QuickMarginSquared * s)) return 0;
+  return g > 0.0f ? 1 : -1;
+}
+
 inline bool FacePasses(int b, int f, Vec3 p) {
   Vec3 d = FaceCentres[b][f] - p;
+  if (QuickUsable && ((QuickFaceMask[b] >> f) & 1)) {
+    int quick = QuickFace(d, FaceNormals[b][f]);
+    if (quick != 0) return quick > 0;
+  }
   NormalizeVec3(d);
   // A NaN fails, as acos would make it fail.
   return Dot(d, FaceNormals[b][f]) >= FaceDotLimit;
@@ -53,48 +78,94 @@ inline bool BandsHold(int b, int bx, int bz) {
   return ((BandMaskX[b] >> bx) & 1) && ((BandMaskZ[b] >> bz) & 1);
 }
 
-// Where the line through a and b meets face (block, f)'s plane, as the
-// plane-line routine of the maths seam computes it.
-inline bool LineMeetsPlane(const float plane[4], Vec3 a, Vec3 b, Vec3* out) {
-  Vec3 dir = b - a;
-  Vec3 n{plane[0], plane[1], plane[2]};
-  float denom = Dot(n, dir);
-  if (denom == 0.0f) return false;
-  float t = -(Dot(n, a) + plane[3]) / denom;
-  *out = {a.x + t * dir.x, a.y + t * dir.y, a.z + t * dir.z};
-  return true;
+// Calls visit(b) for each block that passes the band pre-filter for bands
+// (bx, bz), in index order, until visit returns true.  The lists made at
+// load hold exactly those blocks; a count raised since then walks them all.
+template <typename Visit>
+inline void ForBandBlocks(int bx, int bz, Visit visit) {
+  if (BlockCount <= BandBlocksPrepared) {
+    const uint8_t* list = BandBlocks[bx][bz];
+    const int n = BandBlockCount[bx][bz];
+    for (int i = 0; i < n; i++) {
+      const int b = list[i];
+      if (b >= BlockCount || visit(b)) return;
+    }
+  } else {
+    for (int b = 0; b < BlockCount; b++) {
+      if (BandsHold(b, bx, bz) && visit(b)) return;
+    }
+  }
 }
 
 // The segment examination shared by RayFirstFace and SegmentBlocked.
 // firstOnly: stop at the first confirmed face.
+//
+// A crossing H = a + t (b - a) is on the segment when |a - H| <= L and
+// |b - H| <= L.  Both lengths are t L and (1 - t) L up to rounding errors of
+// a few ulps of L and of the largest coordinate M, so while M <= 1000 L
+// (and everything is far from overflow and underflow) a t inside
+// [0.01, 0.99] is certainly on and a t outside [-0.01, 1.01] certainly off;
+// only the t near the ends, and NaN, take the two square roots.
 int ExamineSegment(Vec3 a, Vec3 b, Vec3* hit, bool firstOnly) {
-  float length = Length(b - a);
-  Vec3 step = Normalized(b - a) * 0.001f;
+  const Vec3 dir = b - a;
+  const float length = Length(dir);
+  const Vec3 step = Normalized(dir) * 0.001f;
+
+  const float reach = std::fmax(std::fmax(std::fmax(std::fabs(a.x), std::fabs(a.y)), std::fabs(a.z)),
+                                std::fmax(std::fmax(std::fabs(b.x), std::fabs(b.y)), std::fabs(b.z)));
+  const bool quickT = length >= 1e-10f && reach <= 1e15f && reach <= 1000.0f * length;
 
   int ax = BandOf(a.x, BandLimitX), az = BandOf(a.z, BandLimitZ);
   bool sameBands = ax == BandOf(b.x, BandLimitX) && az == BandOf(b.z, BandLimitZ);
 
   int best = -1;
   float bestDistance = 0.0f;
-  for (int k = 0; k < BlockCount; k++) {
-    if (sameBands && !BandsHold(k, ax, az)) continue;
+  auto examine = [&](int k) {
     // All six crossings first, then the inside tests.
     Vec3 crossing[6];
     bool onSegment[6];
     for (int f = 0; f < 6; f++) {
-      onSegment[f] = LineMeetsPlane(FacePlanes[k][f], a, b, &crossing[f]) &&
-                     Length(a - crossing[f]) <= length && Length(b - crossing[f]) <= length;
+      // Where the line meets the face plane, as the plane-line routine of
+      // the maths seam computes it: none when the line runs parallel.
+      const float* plane = FacePlanes[k][f];
+      const Vec3 n{plane[0], plane[1], plane[2]};
+      const float denom = Dot(n, dir);
+      onSegment[f] = false;
+      if (denom == 0.0f) continue;
+      const float t = -(Dot(n, a) + plane[3]) / denom;
+      if (quickT) {
+        if (t < -0.01f || t > 1.01f) continue;
+        crossing[f] = {a.x + t * dir.x, a.y + t * dir.y, a.z + t * dir.z};
+        if (t >= 0.01f && t <= 0.99f) {
+          onSegment[f] = true;
+          continue;
+        }
+      } else {
+        crossing[f] = {a.x + t * dir.x, a.y + t * dir.y, a.z + t * dir.z};
+      }
+      onSegment[f] = Length(a - crossing[f]) <= length && Length(b - crossing[f]) <= length;
     }
     for (int f = 0; f < 6; f++) {
       if (!onSegment[f]) continue;
       if (!InsideBlock(k, crossing[f] + step)) continue;
-      if (firstOnly) return 6 * k + f;
+      if (firstOnly) {
+        best = 6 * k + f;
+        return true;
+      }
       float distance = Length(a - crossing[f]);
       if (best == -1 || distance < bestDistance) {
         best = 6 * k + f;
         bestDistance = distance;
         if (hit) *hit = crossing[f];
       }
+    }
+    return false;
+  };
+  if (sameBands) {
+    ForBandBlocks(ax, az, examine);
+  } else {
+    for (int k = 0; k < BlockCount; k++) {
+      if (examine(k)) break;
     }
   }
   return best;
@@ -108,37 +179,33 @@ bool PointInBlock(int b, Vec3 p) { return b >= 0 && b < BlockCount && InsideBloc
 
 int PointInBlocks(float x, float y, float z) {
   Vec3 p{x, y, z};
-  int bx = BandOf(x, BandLimitX), bz = BandOf(z, BandLimitZ);
-  for (int b = 0; b < BlockCount; b++) {
-    if (!BandsHold(b, bx, bz)) continue;
-    if (InsideBlock(b, p)) return 1;
-  }
-  return 0;
+  int found = 0;
+  ForBandBlocks(BandOf(x, BandLimitX), BandOf(z, BandLimitZ), [&](int b) {
+    if (!InsideBlock(b, p)) return false;
+    found = 1;
+    return true;
+  });
+  return found;
 }
 
 int FindBlockAt(float x, float y, float z, int slot, int* face) {
   if (slot < 0 || slot >= ProbeSlots) return -1;
   Vec3 p{x, y, z};
-  int bx = BandOf(x, BandLimitX), bz = BandOf(z, BandLimitZ);
   int result = -1;
-  for (int b = 0; b < BlockCount; b++) {
-    if (!BandsHold(b, bx, bz)) continue;
-    int start = FaceCache[b][slot];
-    bool inside = true;
+  ForBandBlocks(BandOf(x, BandLimitX), BandOf(z, BandLimitZ), [&](int b) {
+    const int start = FaceCache[b][slot];
     for (int i = 0; i < 6; i++) {
-      int f = (start + i) % 6;
+      const int f = (start + i) % 6;
       if (!FacePasses(b, f, p)) {
         // The face that separates the probe from this block, for next time.
         FaceCache[b][slot] = static_cast<uint8_t>(f);
-        inside = false;
-        break;
+        return false;
       }
     }
-    if (inside) {
-      result = b;
-      if (face) *face = FaceCache[b][slot];
-    }
-  }
+    result = b;
+    if (face) *face = FaceCache[b][slot];
+    return false;
+  });
   return result;
 }
 

@@ -2,24 +2,6 @@
 
 #include <cmath>
 
-float Length(Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
-void NormalizeVec3(Vec3& v) {
-  float len = Length(v);
-  if (len == 0.0f) {
-    v = {0.0f, 0.0f, 0.0f};
-    return;
-  }
-  v.x /= len;
-  v.y /= len;
-  v.z /= len;
-}
-
-Vec3 Normalized(Vec3 v) {
-  NormalizeVec3(v);
-  return v;
-}
-
 float AngleBetween(Vec3 a, Vec3 b) {
   float c = Dot(a, b);
   // Unit vectors that are opposite can round just past -1; acos would give NaN.

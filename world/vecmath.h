@@ -2,6 +2,7 @@
 // arithmetic is single precision, in the order written here, so that every
 // caller gets bit-identical answers.
 #pragma once
+#include <cmath>
 
 struct Vec3 {
   float x, y, z;
@@ -14,13 +15,26 @@ inline float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 inline Vec3 Cross(Vec3 u, Vec3 w) {
   return {u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
 }
-// sqrt(x*x + y*y + z*z) in floats.
-float Length(Vec3 v);
+// sqrt(x*x + y*y + z*z) in floats.  Inline: the collision queries call
+// these in their innermost loops.
+inline float Length(Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 // v divided by its length, in place; a zero vector stays zero.
-void NormalizeVec3(Vec3& v);
+inline void NormalizeVec3(Vec3& v) {
+  float len = Length(v);
+  if (len == 0.0f) {
+    v = {0.0f, 0.0f, 0.0f};
+    return;
+  }
+  v.x /= len;
+  v.y /= len;
+  v.z /= len;
+}
 // The same, on a copy.
-Vec3 Normalized(Vec3 v);
+inline Vec3 Normalized(Vec3 v) {
+  NormalizeVec3(v);
+  return v;
+}
 // Arc cosine of a . b with the dot product clamped to [-1, 1]: 0 for a dot
 // product of 1 or more, pi for -1 or less.
 float AngleBetween(Vec3 a, Vec3 b);
