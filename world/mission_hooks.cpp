@@ -1,8 +1,11 @@
 #include "world/mission_hooks.h"
 
 #include "ai/noise.h"
+#include "combat/bullets.h"
 #include "combat/effects.h"
+#include "combat/grenades.h"
 #include "combat/pickups.h"
+#include "combat/stats.h"
 #include "platform/gfx.h"
 #include "render/decals.h"
 #include "render/meshes.h"
@@ -13,9 +16,18 @@ void ClearOtherMissionTables() {
   ClearDecals();
   ClearPickups();
   ClearNoiseEvents();
+  ClearBullets();
+  ClearGrenades();
 }
 
-void ClearPlayerStatistics() {}
+void ClearPlayerStatistics() {
+  RoundsFired = 0;
+  BulletHits = 0;
+  PelletHits = 0;
+  HeadShots = 0;
+  PelletHeadShots = 0;
+  Kills = 0;
+}
 
 void ReleaseAddonModel() { ReleaseMeshSlot(AddonArticleMeshSlot); }
 

@@ -1,0 +1,170 @@
+// What a bullet does to a character it reaches (three hit zones, blood,
+// damage, push, penetration, the player's statistics) and to an article.
+#include <cmath>
+
+#include "ai/noise.h"
+#include "app/config.h"
+#include "app/random.h"
+#include "combat/bullets.h"
+#include "combat/effects.h"
+#include "combat/human.h"
+#include "combat/stats.h"
+#include "render/decals.h"
+#include "world/articles.h"
+#include "world/blockmap.h"
+#include "world/collision.h"
+
+namespace {
+
+constexpr float OneDegree = 0.017453289f;
+constexpr int SoundFlesh = 5;
+
+struct HitZone {
+  float radius;        // horizontal, from the character's axis
+  float low, high;     // height above the feet, low included
+  int8_t spread;       // the victim's aim is thrown off this far
+  float push;          // of the bullet's step, set as the victim's velocity
+  int8_t gain;
+  float noise;
+  float dropsPerPower;
+  int reach, reachPiercing;  // splash search, in sub-steps
+  float splashSize;
+  int splashOpacity;
+  int16_t splashDelay;
+  float kept;          // power left after passing through
+  float entryGrowth;
+};
+
+// Legs, body, head: the heights do not overlap, so one zone per sub-step.
+constexpr HitZone Zones[3] = {
+    {0.26f, 0.0f, 1.05f, 8, 0.7f, 65, 4.0f, 0.049f, 6, 8, 0.2f, 135, 150, 0.7f, 0.03f},
+    {0.24f, 1.05f, 1.75f, 10, 0.8f, 70, 5.0f, 0.07f, 7, 10, 0.25f, 140, 160, 0.6f, 0.03f},
+    {0.15f, 1.75f, 2.04f, 15, 0.6f, 75, 6.0f, 0.14f, 8, 12, 0.3f, 145, 170, 0.5f, 0.05f},
+};
+constexpr int HeadZone = 2;
+
+float RandomAngle() { return static_cast<float>(Random() % 360) * OneDegree; }
+
+// The looks of a hit: blood, drops and a splash on the wall behind, or a
+// grey puff when particle effects are off.
+void ShowHit(const Bullet& b, const HitZone& zone, Vec3 p, Vec3 s, bool robot) {
+  if (ConfigData.ParticleEffects == 0) {
+    SpawnEffect(p.x, p.y, p.z, RandomAngle(), 0.3f, 20, 120, -0.12f * s.x, -0.12f * s.y + 0.01f,
+                -0.12f * s.z, 0.0f, 0.0f, 0.03f, 0, -5, 24, EffectSmokeTexture);
+    return;
+  }
+  SpawnEffect(p.x, p.y, p.z, RandomAngle(), 0.15f, 0, 240, -0.1f * s.x, -0.1f * s.y, -0.1f * s.z,
+              0.0f, 0.0f, zone.entryGrowth, 0, -12, 20, EffectBloodTexture);
+  if (robot) return;
+  const int drops = static_cast<int>(static_cast<float>(b.power) * zone.dropsPerPower);
+  for (int k = 0; k < drops; k++) {
+    // The draws go from the last argument to the first.
+    const uint8_t life = static_cast<uint8_t>(17 + Random() % 11);
+    const float vz = static_cast<float>(Random() % 13 - 6) * 0.01f;
+    const float vy = static_cast<float>(Random() % 13 - 6) * 0.01f + 0.03f;
+    const float vx = static_cast<float>(Random() % 13 - 6) * 0.01f;
+    const float size = 0.16f + 0.04f * static_cast<float>(Random() % 5 - 2);
+    SpawnEffect(p.x, p.y, p.z, RandomAngle(), size, 0, 255, vx, vy, vz, 0.0f, -0.01f, 0.01f, 0, -5,
+                life, EffectBloodTexture);
+  }
+  if (b.power > 32 || Random() % 2 == 0) {
+    const int reach = b.pierce >= 1 ? zone.reachPiercing : zone.reach;
+    Vec3 hit{};
+    const int face = RayFirstFace(p, p + s * static_cast<float>(reach), &hit);
+    if (face != -1) {
+      const float angle = RandomAngle();
+      const int opacity = (zone.splashOpacity + b.power / 2) % 256;
+      SpawnDecal(hit - s * 0.04f, nullptr, FaceNormal(face), angle,
+                 zone.splashSize + 0.006f * static_cast<float>(b.power), 0.0f,
+                 static_cast<uint8_t>(opacity), -1, EffectBloodTexture, -1, zone.splashDelay);
+    }
+  }
+}
+
+int ZoneOf(const Human& c, Vec3 p) {
+  const float dx = p.x - c.x, dz = p.z - c.z;
+  const float hd = std::sqrt(dx * dx + dz * dz);
+  const float dy = p.y - c.y;
+  for (int z = 0; z < 3; z++) {
+    if (hd < Zones[z].radius && dy >= Zones[z].low && dy < Zones[z].high) return z;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int BulletHitsCharacter(Bullet& b, int ci, Vec3 s) {
+  Human& c = Humans[ci];
+  if (c.state == HumanFree || c.state == HumanDead || c.state == HumanDying) return 0;
+  if (static_cast<int8_t>(c.team) == b.team || ci == b.lastHit) return 0;
+  const Vec3 p{b.x, b.y, b.z};
+  const int z = ZoneOf(c, p);
+  if (z < 0) return 0;
+  const HitZone& zone = Zones[z];
+  const bool robot = HumanTypeTable[c.type].kind == KindRobot;
+
+  ShowHit(b, zone, p, s, robot);
+
+  const int power = b.power;
+  int damage;
+  if (z == 0) {
+    damage = Random() % 6 + static_cast<int>(static_cast<float>(power) * 0.7f);
+  } else if (z == 1) {
+    damage = power + Random() % 8;
+  } else {
+    damage = 2 * power + Random() % 16;
+  }
+  const int hpBefore = c.hp;
+  c.hp = static_cast<int16_t>(c.hp - damage);
+  c.spread = zone.spread;
+  c.vx = zone.push * s.x;
+  c.vz = zone.push * s.z;
+  PlaySoundAt(p.x, p.y, p.z, SoundFlesh, zone.gain);
+  MakeNoise(p.x, p.y, p.z, zone.noise, NoiseEveryone);
+  int from = static_cast<int>(WrapAngle(b.yaw + 3.141592f) * 57.29579f);
+  if (from <= -180) from = 180;  // -180 would read as no hit at all
+  c.hitFrom = static_cast<int16_t>(from);
+
+  if (b.tally == TallyBullet) {
+    BulletHits++;
+    if (z == HeadZone) HeadShots++;
+  } else if (b.tally == TallyPellet) {
+    PelletHits++;
+    if (z == HeadZone) PelletHeadShots++;
+  }
+  if (b.tally != TallyNone && hpBefore > 0 && c.hp <= 0) Kills++;
+
+  if (b.pierce < 1 || robot) {
+    b.life = 0;
+    return 1;
+  }
+  b.power = static_cast<uint8_t>(static_cast<int>(static_cast<float>(b.power) * zone.kept));
+  b.pierce = static_cast<int8_t>(b.pierce - 1);
+  b.lastHit = static_cast<int8_t>(ci);
+  if (ConfigData.ParticleEffects != 0) {
+    SpawnEffect(p.x, p.y, p.z, RandomAngle(), 0.08f, 0, 240, 0.6f * s.x, 0.6f * s.y, 0.6f * s.z,
+                0.0f, 0.0f, 0.06f, 0, -24, 10, EffectBloodTexture);
+  }
+  return 0;
+}
+
+void BulletHitsArticle(Bullet& b, int ai, Vec3 s) {
+  Article& a = Articles[ai];
+  if (a.durability <= 0 || !ValidArticleKind(a.kind)) return;
+  const ArticleKindSpec& kind = ArticleKind[a.kind];
+  const Vec3 p{b.x, b.y, b.z};
+  if (Length(p - Vec3{a.x, a.y, a.z}) > static_cast<float>(kind.size) * 0.013f) return;
+  SpawnEffect(p.x, p.y, p.z, RandomAngle(), 0.1f, 10, 160, -0.12f * s.x, -0.12f * s.y + 0.01f,
+              -0.12f * s.z, 0.0f, 0.0f, 0.01f, 0, -12, EffectLivesUntilFaded, EffectSmokeTexture);
+  SpawnEffect(p.x, p.y, p.z, RandomAngle(), 0.1f, 10, 160, 0.12f * s.x, 0.12f * s.y + 0.01f,
+              0.12f * s.z, 0.0f, 0.0f, 0.01f, 0, -12, EffectLivesUntilFaded, EffectSmokeTexture);
+  const int durability = a.durability + static_cast<int>(static_cast<float>(b.power) * -0.25f);
+  if (durability <= 0) {
+    a.durability = -25;  // the debris countdown
+    PlaySoundAt(a.x, a.y, a.z, kind.hitSound, 95);
+  } else {
+    a.durability = static_cast<int8_t>(durability);
+    PlaySoundAt(a.x, a.y, a.z, kind.hitSound, 90);
+  }
+  b.power = static_cast<uint8_t>(static_cast<int>(static_cast<float>(b.power) * 0.7f));
+}
