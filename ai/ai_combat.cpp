@@ -1,0 +1,129 @@
+// The two fighting modes: close in and shoot from near, or keep the distance
+// and shoot with a longer lead; both aim with the error of their skill.
+#include <cmath>
+
+#include "ai/ai.h"
+#include "ai/ai_tables.h"
+#include "app/random.h"
+
+namespace {
+
+// The target slot a combat mode fights; a number outside the table (never
+// set by a sighting) ends the fight like an emptied slot would.
+bool TargetValid(int i) { return AiTarget[i] >= 0 && AiTarget[i] < MaxHumans; }
+
+// Turning and elevation each take their own draw; a 0 skips them this frame.
+void Aim(Human& h, float a, float e, int odds) {
+  if (Random() % odds != 0) SteerBy(h, a, 0.0f);
+  if (Random() % odds != 0) {
+    if (e > 0.0f) SetBits(h, ControlLookUp);
+    if (e < 0.0f) SetBits(h, ControlLookDown);
+  }
+}
+
+float ScopeTolerance(int scope, float plain, float one, float two) {
+  return scope == 2 ? two : scope == 1 ? one : plain;
+}
+
+void Restless(Human& h, int run, int back, int left, int right) {
+  if (Random() % run == 1) SetBits(h, ControlForward);
+  if (Random() % back == 1) SetBits(h, ControlBackward);
+  if (Random() % left == 1) SetBits(h, ControlStrafeLeft);
+  if (Random() % right == 1) SetBits(h, ControlStrafeRight);
+}
+
+}  // namespace
+
+void CloseCombatStep(int i) {
+  Human& h = Humans[i];
+  if (!TargetValid(i)) {
+    AiMode[i] = AiAlert;
+    return;
+  }
+  const int t = AiTarget[i];
+  const Human& o = Humans[t];
+  const SkillRow& skill = SkillTable[SkillIndex(h)];
+  const float d = Distance3(h, o);
+  RandomRelease(h, AiCloseCombat);
+  Restless(h, 80, 90, 70, 70);
+  if (d < 2.0f) {
+    ClearBits(h, ControlForward);
+    if (Random() % 70 == 1) SetBits(h, ControlBackward);
+  }
+  LedgeCheck(i);
+  const int weapon = CurrentWeapon(h);
+  float ax, ay, az;
+  if (weapon == WeaponLauncher) {
+    // Lob above a target beyond 20 units, below a nearer one.
+    ax = o.x, ay = o.y + (d - 20.0f) * 0.12f, az = o.z;
+  } else {
+    ax = o.x + 1.5f * o.vx, ay = o.y, az = o.z + 1.5f * o.vz;
+  }
+  const float a = YawError(h, ax, az);
+  const float e = PitchError(h, ax, ay, az, 0.0f, h.tilt + h.pitch);
+  Aim(h, a, e, skill.turnOdds + 1);
+  const float tolerance = ScopeTolerance(CurrentWeaponSpec(h).scope, 0.13962631f, 0.10471974f, 0.069813155f) +
+                          static_cast<float>(skill.aimSlack) * 0.008726644f;
+  if (std::fabs(a) + std::fabs(e) < tolerance && Random() % skill.fireOdds == 1) SetBits(h, ControlFire);
+  AmmunitionRule(i, AiCloseCombat);
+  if (weapon == WeaponGlockSemi) SetBits(h, ControlFireMode);  // full automatic up close
+  if (weapon == WeaponLauncher && Random() % 100 == 0 && OtherSlotHasRounds(h)) SetBits(h, ControlChangeWeapon);
+  UnarmedRule(i, t);
+  if (d > 20.0f) AiMode[i] = AiRangedCombat;
+  if (o.state == HumanDead || o.state == HumanFree) AiMode[i] = AiAlert;
+  if (!LineOfSightClear(h, o) && Random() % 40 == 1) AiMode[i] = AiAlert;
+  if (Random() % 550 == 1) AiMode[i] = AiAlert;
+}
+
+void RangedCombatStep(int i) {
+  Human& h = Humans[i];
+  if (!TargetValid(i)) {
+    AiMode[i] = AiAlert;
+    return;
+  }
+  const int t = AiTarget[i];
+  const Human& o = Humans[t];
+  const SkillRow& skill = SkillTable[SkillIndex(h)];
+  const float d = Distance3(h, o);
+  RandomRelease(h, AiRangedCombat);
+  Restless(h, 120, 150, 130, 130);
+  LedgeCheck(i);
+  const int weapon = CurrentWeapon(h);
+  float ax, ay, az;
+  if (weapon == WeaponLauncher) {
+    ax = o.x, ay = o.y + (d - 20.0f) * 0.4f, az = o.z;
+  } else {
+    // The lead grows with the distance.
+    ax = o.x + d * 0.12f * o.vx, ay = o.y, az = o.z + d * 0.12f * o.vz;
+  }
+  const float a = YawError(h, ax, az);
+  const float e = PitchError(h, ax, ay, az, 0.0f, h.tilt + h.pitch);
+  Aim(h, a, e, skill.turnOdds + 2);
+  const float tolerance = ScopeTolerance(CurrentWeaponSpec(h).scope, 0.069813155f, 0.05235987f, 0.034906577f) +
+                          static_cast<float>(skill.aimSlack) * 0.0034906578f;
+  if (std::fabs(a) + std::fabs(e) < tolerance && Random() % (skill.fireOdds + 1) == 1) SetBits(h, ControlFire);
+  AmmunitionRule(i, AiRangedCombat);
+  if (weapon == WeaponGlockFull) SetBits(h, ControlFireMode);  // back to single shots at range
+  if (weapon == WeaponLauncher && Random() % 66 == 0 && OtherSlotHasRounds(h)) SetBits(h, ControlChangeWeapon);
+  UnarmedRule(i, t);
+  // A nearer threat in the close cone takes over.
+  for (int k = 0; k < 3; k++) {
+    const int c = Random() % MaxHumans;
+    const Human& n = Humans[c];
+    if (n.state == HumanFree || n.state == HumanDead || n.team == h.team) continue;
+    const float na = std::fabs(YawError(h, n.x, n.z));
+    const float ne = std::fabs(PitchError(h, n.x, n.y, n.z, 0.0f, h.tilt));
+    const bool clear = LineOfSightClear(h, n);
+    if (Distance3(h, n) < 20.0f && na < 0.87266445f && ne < 0.45378561f && clear) {
+      AiMode[i] = AiCloseCombat;
+      AiTarget[i] = static_cast<int8_t>(c);
+      break;
+    }
+  }
+  if (d < 20.0f) AiMode[i] = AiCloseCombat;
+  if (d > 62.0f) AiMode[i] = AiAlert;
+  const Human& now = Humans[AiTarget[i]];
+  if (now.state == HumanDead || now.state == HumanFree) AiMode[i] = AiAlert;
+  if (!LineOfSightClear(h, now) && Random() % 30 == 1) AiMode[i] = AiAlert;
+  if (Random() % 450 == 1) AiMode[i] = AiAlert;
+}
