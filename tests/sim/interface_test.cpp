@@ -157,13 +157,15 @@ TEST(SimAddon, BriefsAndPlaysTheAddonMission) {
   const std::string& j = r.out;
   EXPECT_EQ(JsonNumberAt(j, "mission"), -1);
   EXPECT_EQ(JsonNumberAt(j, "frames"), 50);
-  EXPECT_EQ(JsonNumberAt(j, "gameState"), 3);
-  EXPECT_EQ(JsonNumberAt(j, "missionFrames"), 50);
+  EXPECT_EQ(JsonNumberAt(j, "gameState"), 3) << "fading out, not yet the result page";
+  // Nobody of another team: the objective is met in the first frame.
+  EXPECT_EQ(JsonNumberAt(j, "missionResult"), 1);
+  EXPECT_EQ(JsonNumberAt(j, "missionFrames"), 1);
   EXPECT_EQ(JsonNumberAt(j, "playerIndex"), 0);
   EXPECT_EQ(HumanRecords(j).size(), 3u);
   EXPECT_EQ(JsonNumberAt(j, "pickups"), 1);
   EXPECT_EQ(JsonNumberAt(j, "articles"), 1);
-  EXPECT_EQ(JsonNumberAt(j, "bullets"), 0);
+  EXPECT_EQ(JsonNumberAt(j, "bullets"), 0) << "nobody fights a friend";
   EXPECT_EQ(JsonStringOf(j, "hash").size(), 16u);
   for (const char* key : {"roundsFired", "bulletHits", "pelletHits", "headShots",
                           "pelletHeadShots", "kills", "effects", "grenades", "decals",
@@ -175,6 +177,19 @@ TEST(SimAddon, BriefsAndPlaysTheAddonMission) {
   }
   EXPECT_EQ(j.back(), '\n');
   EXPECT_EQ(j.find('\n'), j.size() - 1) << "one line";
+}
+
+TEST(SimAddon, AFightPlaysTheSameWayEveryTime) {
+  AddonFixture fx(true);
+  SimRun a = RunSim({"--addon", fx.mif, "--frames", "300", "--seed", "5"});
+  ASSERT_EQ(a.status, 0) << a.err;
+  // Two armed enemies in the open: the player is hit, or dead by now.
+  size_t at = HumanRecords(a.out).at(0);
+  EXPECT_TRUE(JsonNumberAt(a.out, "hp", at) < 115 || JsonNumberAt(a.out, "state", at) != 2)
+      << a.out;
+  SimRun b = RunSim({"--addon", fx.mif, "--frames", "300", "--seed", "5"});
+  ASSERT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(WithoutTiming(b.out), WithoutTiming(a.out));
 }
 
 TEST(SimAddon, MissingMissionFilesGiveTheGamesMessageAndStatus1) {

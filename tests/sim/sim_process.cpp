@@ -128,7 +128,7 @@ std::vector<size_t> HumanRecords(const std::string& json) {
   return at;
 }
 
-AddonFixture::AddonFixture() {
+AddonFixture::AddonFixture(bool enemies) {
   char tmpl[] = "/tmp/selkhar-sim-XXXXXX";
   dir = mkdtemp(tmpl) ? tmpl : "/tmp";
   std::string blocks(310, '\0');  // ten empty texture names
@@ -140,7 +140,7 @@ AddonFixture::AddonFixture() {
   PutU16(points, 7);
   // Two definition points (type 4 is nothing of its own): p2 type, p3 team, p4 id.
   PutPoint(points, 0, 0, 0, 0, 4, 26, 0, 50);
-  PutPoint(points, 0, 0, 0, 0, 4, 9, 1, 51);
+  PutPoint(points, 0, 0, 0, 0, 4, 9, enemies ? 1 : 0, 51);
   PutPoint(points, 0, 0.1f, 0, 0, 1, 50, -1, 0);  // the player, facing +z
   PutPoint(points, 3, 0.1f, 8, 3.14f, 1, 51, -1, 1);
   PutPoint(points, -3, 0.1f, 8, 3.14f, 1, 51, -1, 2);

@@ -27,11 +27,12 @@ std::string JsonStringOf(const std::string& json, const std::string& key);
 std::vector<size_t> HumanRecords(const std::string& json);
 
 // A small add-on mission written into a scratch folder: a floor with a wall,
-// the player, two enemies, a weapon on the ground and a can.
+// the player, two others 8 units ahead (friends, or enemies when asked), a
+// weapon on the ground and a can.
 struct AddonFixture {
   std::string dir;
   std::string mif;  // path of the .mif file
-  AddonFixture();
+  explicit AddonFixture(bool enemies = false);
   ~AddonFixture();
   std::string Write(const std::string& name, const std::string& text) const;
 };

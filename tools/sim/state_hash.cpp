@@ -2,15 +2,19 @@
 
 #include <initializer_list>
 
+#include "ai/ai_tables.h"
 #include "ai/noise.h"
 #include "app/flow.h"
 #include "app/game.h"
 #include "app/input.h"
 #include "app/random.h"
+#include "combat/bullets.h"
 #include "combat/effects.h"
+#include "combat/grenades.h"
 #include "combat/human.h"
 #include "combat/motion.h"
 #include "combat/pickups.h"
+#include "combat/stats.h"
 #include "render/decals.h"
 #include "render/device.h"
 #include "render/overlay.h"
@@ -69,6 +73,24 @@ void Hash(StateHasher& h, const Pickup& p) {
   h.Scalar(p.magazine);
   h.Scalar(p.spare);
   h.Scalar(p.falling);
+}
+
+void Hash(StateHasher& h, const Bullet& b) {
+  for (float f : {b.x, b.y, b.z, b.yaw, b.pitch}) h.Scalar(f);
+  h.Scalar(b.steps);
+  h.Scalar(b.life);
+  h.Scalar(b.power);
+  h.Scalar(b.pierce);
+  h.Scalar(b.lastHit);
+  h.Scalar(b.team);
+  h.Scalar(b.tally);
+}
+
+void Hash(StateHasher& h, const Grenade& g) {
+  for (float f : {g.x, g.y, g.z, g.vx, g.vy, g.vz, g.heading}) h.Scalar(f);
+  h.Scalar(g.active);
+  h.Scalar(g.fuse);
+  h.Scalar(g.byPlayer);
 }
 
 void Hash(StateHasher& h, const Article& a) {
@@ -138,6 +160,8 @@ void HashTable(StateHasher& h, const T (&table)[N]) {
 const HashedRecordSize kRecordSizes[] = {
     {"Human", 80, sizeof(Human)},
     {"Pickup", 32, sizeof(Pickup)},
+    {"Bullet", 28, sizeof(Bullet)},
+    {"Grenade", 32, sizeof(Grenade)},
     {"Article", 28, sizeof(Article)},
     {"ArticleKindSpec", 6, sizeof(ArticleKindSpec)},
     {"Effect", 52, sizeof(Effect)},
@@ -208,7 +232,17 @@ uint64_t GameStateHash() {
   h.Scalar(CameraYawOffset);
   h.Scalar(CameraPitchOffset);
   h.Scalar(CameraViewSeen);
-  // Bullets, grenades, the player's statistics and the AI's own tables join
-  // this list when the game has them.
+  HashTable(h, Bullets);
+  HashTable(h, Grenades);
+  for (int v : {RoundsFired, BulletHits, PelletHits, HeadShots, PelletHeadShots, Kills}) h.Scalar(v);
+
+  // The AI's tables beside the characters.
+  h.Bytes(AiMode, sizeof AiMode);
+  h.Bytes(AiTarget, sizeof AiTarget);
+  h.Bytes(AlertFrames, sizeof AlertFrames);
+  h.Bytes(PointTimer, sizeof PointTimer);
+  h.Bytes(PostTimer, sizeof PostTimer);
+  for (const float* table : {PostX, PostZ, LastX, LastY, LastZ})
+    h.Bytes(table, MaxHumans * sizeof(float));
   return h.value;
 }

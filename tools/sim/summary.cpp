@@ -5,9 +5,12 @@
 #include <cstdlib>
 
 #include "app/game.h"
+#include "combat/bullets.h"
 #include "combat/effects.h"
 #include "combat/human.h"
+#include "combat/grenades.h"
 #include "combat/pickups.h"
+#include "combat/stats.h"
 #include "render/decals.h"
 #include "render/device.h"
 #include "render/meshes.h"
@@ -60,9 +63,9 @@ std::string SimSummaryJson(int mission, uint32_t seed, int frames, const SimTimi
                   ", \"missionResult\": " + Int(MissionResult) +
                   ", \"missionFrames\": " + Int(MissionFrames) +
                   ", \"playerIndex\": " + Int(PlayerIndex);
-  // The player's statistics: 0 until the weapon and bullet steps keep them.
-  s += ", \"stats\": {\"roundsFired\": 0, \"bulletHits\": 0, \"pelletHits\": 0, "
-       "\"headShots\": 0, \"pelletHeadShots\": 0, \"kills\": 0}";
+  s += ", \"stats\": {\"roundsFired\": " + Int(RoundsFired) + ", \"bulletHits\": " + Int(BulletHits) +
+       ", \"pelletHits\": " + Int(PelletHits) + ", \"headShots\": " + Int(HeadShots) +
+       ", \"pelletHeadShots\": " + Int(PelletHeadShots) + ", \"kills\": " + Int(Kills) + "}";
   s += ", \"humans\": [";
   bool first = true;
   for (int i = 0; i < MaxHumans; i++) {
@@ -77,7 +80,9 @@ std::string SimSummaryJson(int mission, uint32_t seed, int frames, const SimTimi
        ", \"articles\": " +
        Int(CountUsed(Articles, [](const Article& a) { return a.durability != 0; })) +
        ", \"effects\": " + Int(CountUsed(Effects, [](const Effect& e) { return e.life != 0; })) +
-       ", \"bullets\": 0, \"grenades\": 0" +
+       ", \"bullets\": " + Int(CountUsed(Bullets, [](const Bullet& b) { return b.life != 0; })) +
+       ", \"grenades\": " +
+       Int(CountUsed(Grenades, [](const Grenade& g) { return g.active != 0; })) +
        ", \"decals\": " + Int(CountUsed(Decals, [](const Decal& d) { return d.life != 0; })) + "}";
   s += ", \"meshSlotsLoaded\": " +
        Int(CountUsed(MeshSlots, [](const MeshSlot& m) { return m.vertices != nullptr; }));
