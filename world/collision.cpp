@@ -118,21 +118,41 @@ int ExamineSegment(Vec3 a, Vec3 b, Vec3* hit, bool firstOnly) {
   int ax = BandOf(a.x, BandLimitX), az = BandOf(a.z, BandLimitZ);
   bool sameBands = ax == BandOf(b.x, BandLimitX) && az == BandOf(b.z, BandLimitZ);
 
+  // A block is passed over when both ends lie clearly in front of one of
+  // its face planes (ahead of it by more than cullMargin plus a millionth of
+  // the face centre's size).  Every crossing the exact test accepts has t in
+  // [-0.01, 1.01] and its inside point H + step lies within 0.00102 +
+  // 0.01002 L + 1.4e-6 M of the segment's plane heights, so it stays ahead of
+  // that plane by far more than the 5e-7 |centre - point| the face test lets
+  // through: the block yields nothing.  The heights come from the sums the
+  // crossing needs anyway (n . a + d, and that plus n . (b - a)).
+  const float cullMargin = 0.011f * length + 0.0011f + 2e-5f * reach + 1e-8f;
+  const bool cull = quickT && QuickUsable;
+
   int best = -1;
   float bestDistance = 0.0f;
   auto examine = [&](int k) {
+    float ahead[6], denom[6];
+    for (int f = 0; f < 6; f++) {
+      const float* plane = FacePlanes[k][f];
+      const Vec3 n{plane[0], plane[1], plane[2]};
+      denom[f] = Dot(n, dir);
+      ahead[f] = Dot(n, a) + plane[3];
+      if (cull && ((QuickFaceMask[k] >> f) & 1)) {
+        const Vec3 c = FaceCentres[k][f];
+        const float margin = cullMargin + 1e-6f * (std::fabs(c.x) + std::fabs(c.y) + std::fabs(c.z));
+        if (ahead[f] > margin && ahead[f] + denom[f] > margin) return false;
+      }
+    }
     // All six crossings first, then the inside tests.
     Vec3 crossing[6];
     bool onSegment[6];
     for (int f = 0; f < 6; f++) {
       // Where the line meets the face plane, as the plane-line routine of
       // the maths seam computes it: none when the line runs parallel.
-      const float* plane = FacePlanes[k][f];
-      const Vec3 n{plane[0], plane[1], plane[2]};
-      const float denom = Dot(n, dir);
       onSegment[f] = false;
-      if (denom == 0.0f) continue;
-      const float t = -(Dot(n, a) + plane[3]) / denom;
+      if (denom[f] == 0.0f) continue;
+      const float t = -ahead[f] / denom[f];
       if (quickT) {
         if (t < -0.01f || t > 1.01f) continue;
         crossing[f] = {a.x + t * dir.x, a.y + t * dir.y, a.z + t * dir.z};
