@@ -1,0 +1,186 @@
+// A shot: sound, noise, flash and smoke at the muzzle, the bullets (or the
+// shotgun's ring of pellets) from the eye, the shell case and the recoil;
+// and the grenade launcher's shot.
+#include <cmath>
+
+#include "ai/noise.h"
+#include "app/game.h"
+#include "app/input.h"
+#include "app/random.h"
+#include "combat/bullets.h"
+#include "combat/control_word.h"
+#include "combat/effects.h"
+#include "combat/grenades.h"
+#include "combat/human.h"
+#include "combat/stats.h"
+#include "combat/weapons.h"
+
+namespace {
+
+constexpr float OneDegree = 0.017453289f;
+constexpr float EyeHeight = 1.9f;
+constexpr int GrenadeFuse = 153;
+constexpr float GrenadeSpeed = 5.0f;
+constexpr float LauncherKick = 0.34906584f;  // 20 degrees up
+constexpr float HalfDegree = 0.0087266f;     // kick per point of recoil
+constexpr int UnscopedSniperSpread = 20;
+
+float RandomAngle() { return static_cast<float>(Random() % 360) * OneDegree; }
+
+// One angle's scatter: a whole number of steps from -s..s.
+float Scatter(int s) {
+  const int n = 2 * s + 1;
+  if (n <= 0) return 0.0f;  // no spread to draw from
+  return static_cast<float>(Random() % n - s) * SpreadStep;
+}
+
+Vec3 Aim(const Human& h) {
+  const float c = std::cos(h.pitch);
+  return {std::sin(h.yaw) * c, std::sin(h.pitch), std::cos(h.yaw) * c};
+}
+
+void MuzzleFlashAndSmoke(const Human& h, const WeaponSpec& w, Vec3 m) {
+  const float power = static_cast<float>(w.power);
+  if (w.suppressed == 0) {
+    MakeNoise(m.x, m.y, m.z, 12.0f, NoiseSourceOf(h.team));
+    SpawnEffect(m.x, m.y, m.z, RandomAngle(), power * 0.003f, 0, 160, 0, 0, 0, 0, 0, 0, 0, 0, 1,
+                EffectFlashTexture);
+  } else {
+    MakeNoise(m.x, m.y, m.z, 3.0f, NoiseSourceOf(h.team));
+    SpawnEffect(m.x, m.y, m.z, RandomAngle(), 0.06f, 0, 120, 0, 0, 0, 0, 0, 0, 0, 0, 1,
+                EffectFlashTexture);
+  }
+  const Vec3 d = Aim(h);
+  SpawnEffect(m.x, m.y, m.z, RandomAngle(), power * 0.002f, 0, 120, 0.015f * d.x,
+              0.015f * d.y + 0.002f, 0.015f * d.z, 0, 0, 0.015f, 0, -12, 12, EffectSmokeTexture);
+  SpawnEffect(m.x, m.y, m.z, RandomAngle(), power * 0.0016f, 0, 120, 0.04f * d.x, 0.04f * d.y,
+              0.04f * d.z, 0, 0, 0.016f, 0, -14, 10, EffectSmokeTexture);
+}
+
+void Tag(int bullet, uint8_t tally) {
+  if (bullet >= 0) Bullets[bullet].tally = tally;
+}
+
+void FireBullets(int i, const WeaponSpec& w, int weapon) {
+  Human& h = Humans[i];
+  const bool player = i == PlayerIndex;
+  const int s = h.spread + h.moveSpread;
+  const float ex = h.x, ey = h.y + EyeHeight, ez = h.z;
+  if (weapon != WeaponShotgun) {
+    const float e1 = Scatter(s);
+    const float e2 = Scatter(s);
+    const int b = SpawnBullet(ex, ey, ez, h.yaw + e2, h.pitch + e1, w.bulletSteps, BulletLife,
+                              w.power, w.pierce, h.team);
+    if (player) {
+      RoundsFired++;
+      Tag(b, TallyBullet);
+    }
+    return;
+  }
+  // A ring of pellets around one shared scatter, opening out and closing in.
+  const int power = static_cast<int>(static_cast<float>(WeaponTable[WeaponShotgun].power) * 0.26666668f);
+  const float e1 = Scatter(s);
+  const float e2 = Scatter(s);
+  float rho = static_cast<float>(Random() % 10) * 0.00017453288f;
+  float theta = RandomAngle();
+  int b = SpawnBullet(ex, ey, ez, h.yaw + e1 + rho * std::cos(theta),
+                      h.pitch + e2 + rho * std::sin(theta), w.bulletSteps, BulletLife, power,
+                      w.pierce, h.team);
+  if (player) {
+    RoundsFired++;
+    Tag(b, TallyPellet);
+  }
+  for (int k = 0; k < PelletCount - 1; k++) {
+    rho += 0.012217302f - static_cast<float>(k) * 0.0013962631f;
+    theta += static_cast<float>(Random() % 80) * OneDegree + 1.3962631f;
+    const int steps = k < 2 ? w.bulletSteps : w.bulletSteps - 1;
+    b = SpawnBullet(ex, ey, ez, h.yaw + e1 + rho * std::cos(theta),
+                    h.pitch + e2 + rho * std::sin(theta), steps, BulletLife, power, w.pierce,
+                    h.team);
+    if (player) Tag(b, TallyPellet);
+  }
+}
+
+void EjectCase(int i, const WeaponSpec& w) {
+  Human& h = Humans[i];
+  const Vec3 c = WeaponPoint(i, w.ejectX, w.ejectY, w.ejectZ);
+  const int across = Random() % 41 - 20;
+  const int up = Random() % 41 - 20;
+  Vec3 u{static_cast<float>(w.ejectSide) * 0.012f,
+         static_cast<float>(w.ejectUp) * 0.012f + 0.001f * static_cast<float>(up),
+         0.001f * static_cast<float>(across)};
+  RotateVec(u, 0.0f, h.tilt + h.pitch, h.yaw);
+  const float spin = static_cast<float>(Random() % 61 - 30) * OneDegree;
+  SpawnEffect(c.x, c.y, c.z, RandomAngle(), static_cast<float>(w.power) * 0.0006f, 0, 255,
+              u.x + h.vx, u.y, u.z + h.vz, spin, -0.015f, 0, 0, 0, 25, EffectCaseTexture);
+}
+
+// The aim kicks up; an open sight widens the spread instead of jumping.
+void Recoil(int i, const WeaponSpec& w) {
+  Human& h = Humans[i];
+  if (w.scope == 2) {
+    h.pitch += (3.0f + 0.1f * static_cast<float>(Random() % 13 - 6)) * OneDegree;
+    h.yaw += 0.1f * static_cast<float>(Random() % 13 - 6) * OneDegree;
+    h.kick = 0.06981317f;
+  } else if (w.scope == 1 && ScopeOn == 1 && i == PlayerIndex) {
+    h.pitch += (1.6f + 0.1f * static_cast<float>(Random() % 9 - 4)) * OneDegree;
+    h.yaw += 0.1f * static_cast<float>(Random() % 9 - 4) * OneDegree;
+    h.kick = static_cast<float>(w.recoil) * HalfDegree;
+  } else {
+    h.spread = static_cast<int8_t>(h.spread + w.recoil);
+    h.kick = static_cast<float>(w.recoil) * HalfDegree;
+  }
+}
+
+}  // namespace
+
+Vec3 WeaponPoint(int i, float x, float y, float z) {
+  const Human& h = Humans[i];
+  Vec3 m{x * 0.01f, y * 0.01f, z * 0.01f};
+  RotateVec(m, 0.0f, h.pitch, 0.0f);
+  m.y += 1.6f;
+  RotateVec(m, 0.0f, h.tilt, h.yaw);
+  return Vec3{h.x, h.y, h.z} + m;
+}
+
+void FireWeapon(int i) {
+  Human& h = Humans[i];
+  const int weapon = h.weapon[h.slot];
+  if ((h.control & ControlFire) == 0 || weapon == WeaponNone || weapon == WeaponLauncher) return;
+  if (h.state != HumanActive || h.magazine[h.slot] == 0 || h.fireDelay != 0) return;
+  const WeaponSpec& w = WeaponTable[weapon];
+  // A sniper rifle fired from the hip.
+  if (w.scope == 2 && ScopeOn == 0 && i == PlayerIndex) h.spread = UnscopedSniperSpread;
+  h.magazine[h.slot]--;
+  h.fireDelay = static_cast<int8_t>(w.fireInterval);
+  const Vec3 m = WeaponPoint(i, w.muzzleX, w.muzzleY, w.muzzleZ);
+  PlaySoundAt(m.x, m.y, m.z, w.fireSound, static_cast<int8_t>(w.fireVolume));
+  MuzzleFlashAndSmoke(h, w, m);
+  FireBullets(i, w, weapon);
+  EjectCase(i, w);
+  Recoil(i, w);
+}
+
+void UseLauncher(int i) {
+  Human& h = Humans[i];
+  if (h.weapon[h.slot] != WeaponLauncher) return;
+  const WeaponSpec& w = WeaponTable[WeaponLauncher];
+  if ((h.control & ControlFire) != 0 && h.state == HumanActive && h.magazine[h.slot] > 0 &&
+      h.fireDelay == 0) {
+    h.magazine[h.slot]--;
+    h.fireDelay = static_cast<int8_t>(w.fireInterval);
+    const int s = h.spread + h.moveSpread;
+    const float e1 = Scatter(s);
+    const float e2 = Scatter(s);
+    const int g = LaunchGrenade(h.x, h.y + EyeHeight, h.z, h.yaw + e2, h.pitch + e1,
+                                GrenadeSpeed, GrenadeFuse, 1);
+    if (i == PlayerIndex && g >= 0) Grenades[g].byPlayer = 1;
+    h.kick = LauncherKick;
+    if (h.spare[h.slot] == 0) h.weapon[h.slot] = WeaponNone;  // that was the last one
+  }
+  // The next grenade is ready at once; only the fire interval paces the shots.
+  if (h.magazine[h.slot] == 0 && h.spare[h.slot] > 0) {
+    h.spare[h.slot]--;
+    h.magazine[h.slot]++;
+  }
+}
