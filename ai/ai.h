@@ -6,6 +6,7 @@
 
 #include "combat/control_word.h"
 #include "combat/human.h"
+#include "world/vecmath.h"
 
 // all 0: reset the AI tables (mission load); 1: one pass over every character.
 void UpdateAi(int all);
@@ -46,6 +47,10 @@ void CloseCombatStep(int i);
 void RangedCombatStep(int i);
 // The random looks for an enemy (Patrol or Alert row).
 void LookForEnemies(int i, int mode);
+// Where a fighter aims at target t, d away (lead, or the launcher's lob).
+Vec3 CombatAimPoint(const Human& h, const Human& t, float d, bool ranged);
+// |yaw error| + |pitch error| below this lets the fighter fire.
+float FireTolerance(const Human& h, bool ranged);
 // What to do about an empty magazine, by mode.
 void AmmunitionRule(int i, int mode);
 // A character keeps off edges while fighting.

@@ -34,6 +34,27 @@ void Restless(Human& h, int run, int back, int left, int right) {
 
 }  // namespace
 
+Vec3 CombatAimPoint(const Human& h, const Human& t, float d, bool ranged) {
+  if (CurrentWeapon(h) == WeaponLauncher) {
+    // Lob above a target beyond 20 units, below a nearer one.
+    return {t.x, t.y + (d - 20.0f) * (ranged ? 0.4f : 0.12f), t.z};
+  }
+  // Lead a moving target: 1.5 frames up close, more with the distance at range.
+  const float lead = ranged ? d * 0.12f : 1.5f;
+  return {t.x + lead * t.vx, t.y, t.z + lead * t.vz};
+}
+
+float FireTolerance(const Human& h, bool ranged) {
+  const int scope = CurrentWeaponSpec(h).scope;
+  const SkillRow& skill = SkillTable[SkillIndex(h)];
+  if (ranged) {
+    return ScopeTolerance(scope, 0.069813155f, 0.05235987f, 0.034906577f) +
+           static_cast<float>(skill.aimSlack) * 0.0034906578f;
+  }
+  return ScopeTolerance(scope, 0.13962631f, 0.10471974f, 0.069813155f) +
+         static_cast<float>(skill.aimSlack) * 0.008726644f;
+}
+
 void CloseCombatStep(int i) {
   Human& h = Humans[i];
   if (!TargetValid(i)) {
@@ -52,19 +73,11 @@ void CloseCombatStep(int i) {
   }
   LedgeCheck(i);
   const int weapon = CurrentWeapon(h);
-  float ax, ay, az;
-  if (weapon == WeaponLauncher) {
-    // Lob above a target beyond 20 units, below a nearer one.
-    ax = o.x, ay = o.y + (d - 20.0f) * 0.12f, az = o.z;
-  } else {
-    ax = o.x + 1.5f * o.vx, ay = o.y, az = o.z + 1.5f * o.vz;
-  }
-  const float a = YawError(h, ax, az);
-  const float e = PitchError(h, ax, ay, az, 0.0f, h.tilt + h.pitch);
+  const Vec3 aim = CombatAimPoint(h, o, d, false);
+  const float a = YawError(h, aim.x, aim.z);
+  const float e = PitchError(h, aim.x, aim.y, aim.z, 0.0f, h.tilt + h.pitch);
   Aim(h, a, e, skill.turnOdds + 1);
-  const float tolerance = ScopeTolerance(CurrentWeaponSpec(h).scope, 0.13962631f, 0.10471974f, 0.069813155f) +
-                          static_cast<float>(skill.aimSlack) * 0.008726644f;
-  if (std::fabs(a) + std::fabs(e) < tolerance && Random() % skill.fireOdds == 1) SetBits(h, ControlFire);
+  if (std::fabs(a) + std::fabs(e) < FireTolerance(h, false) && Random() % skill.fireOdds == 1) SetBits(h, ControlFire);
   AmmunitionRule(i, AiCloseCombat);
   if (weapon == WeaponGlockSemi) SetBits(h, ControlFireMode);  // full automatic up close
   if (weapon == WeaponLauncher && Random() % 100 == 0 && OtherSlotHasRounds(h)) SetBits(h, ControlChangeWeapon);
@@ -89,19 +102,11 @@ void RangedCombatStep(int i) {
   Restless(h, 120, 150, 130, 130);
   LedgeCheck(i);
   const int weapon = CurrentWeapon(h);
-  float ax, ay, az;
-  if (weapon == WeaponLauncher) {
-    ax = o.x, ay = o.y + (d - 20.0f) * 0.4f, az = o.z;
-  } else {
-    // The lead grows with the distance.
-    ax = o.x + d * 0.12f * o.vx, ay = o.y, az = o.z + d * 0.12f * o.vz;
-  }
-  const float a = YawError(h, ax, az);
-  const float e = PitchError(h, ax, ay, az, 0.0f, h.tilt + h.pitch);
+  const Vec3 aim = CombatAimPoint(h, o, d, true);
+  const float a = YawError(h, aim.x, aim.z);
+  const float e = PitchError(h, aim.x, aim.y, aim.z, 0.0f, h.tilt + h.pitch);
   Aim(h, a, e, skill.turnOdds + 2);
-  const float tolerance = ScopeTolerance(CurrentWeaponSpec(h).scope, 0.069813155f, 0.05235987f, 0.034906577f) +
-                          static_cast<float>(skill.aimSlack) * 0.0034906578f;
-  if (std::fabs(a) + std::fabs(e) < tolerance && Random() % (skill.fireOdds + 1) == 1) SetBits(h, ControlFire);
+  if (std::fabs(a) + std::fabs(e) < FireTolerance(h, true) && Random() % (skill.fireOdds + 1) == 1) SetBits(h, ControlFire);
   AmmunitionRule(i, AiRangedCombat);
   if (weapon == WeaponGlockFull) SetBits(h, ControlFireMode);  // back to single shots at range
   if (weapon == WeaponLauncher && Random() % 66 == 0 && OtherSlotHasRounds(h)) SetBits(h, ControlChangeWeapon);
