@@ -9,3 +9,5 @@ int Bd1Command(int argc, char** argv);      // block map files
 int Pd1Command(int argc, char** argv);      // point files
 int LintCommand(int argc, char** argv);     // missions and add-ons
 int PreviewCommand(int argc, char** argv);  // rendered views of a map
+int MapCommand(int argc, char** argv);      // map sources into block files
+int MissionCommand(int argc, char** argv);  // mission sources into point and briefing files

@@ -18,6 +18,8 @@ const ToolCommand Commands[] = {
     {"pd1", Pd1Command, "point files"},
     {"lint", LintCommand, "check missions and add-ons"},
     {"preview", PreviewCommand, "render a view of a map"},
+    {"map", MapCommand, "map sources: build, check, plan"},
+    {"mission", MissionCommand, "mission sources: build, check"},
 };
 
 void Usage(FILE* out) {

@@ -29,7 +29,79 @@ float FileUnits(double world) {
   return static_cast<float>(v == 0 ? 0.0 : v);
 }
 
+// Face f of block b flattened onto the plane's two main axes.
+struct Flat {
+  double u[4], v[4];
+};
+Flat Flatten(const MapBlock& b, int f, int drop) {
+  Flat out;
+  for (int j = 0; j < 4; j++) {
+    int c = FaceCorners[f][j];
+    double p[3] = {b.x[c], b.y[c], b.z[c]};
+    out.u[j] = p[drop == 0 ? 1 : 0];
+    out.v[j] = p[drop == 2 ? 1 : 2];
+  }
+  return out;
+}
+
+bool Inside(const Flat& q, double u, double v) {
+  int sign = 0;
+  for (int i = 0; i < 4; i++) {
+    int j = (i + 1) % 4;
+    double c = (q.u[j] - q.u[i]) * (v - q.v[i]) - (q.v[j] - q.v[i]) * (u - q.u[i]);
+    if (std::fabs(c) < 1e-9) continue;
+    int s = c > 0 ? 1 : -1;
+    if (sign == 0) sign = s;
+    else if (s != sign) return false;
+  }
+  return sign != 0;
+}
+
+// Whether two flattened faces share some area: a point near a corner or the
+// middle of one lies inside the other.
+bool Overlap(const Flat& a, const Flat& b) {
+  for (int pass = 0; pass < 2; pass++) {
+    const Flat& p = pass ? b : a;
+    const Flat& q = pass ? a : b;
+    double cu = (p.u[0] + p.u[1] + p.u[2] + p.u[3]) / 4, cv = (p.v[0] + p.v[1] + p.v[2] + p.v[3]) / 4;
+    if (Inside(q, cu, cv)) return true;
+    for (int j = 0; j < 4; j++)
+      if (Inside(q, p.u[j] + (cu - p.u[j]) * 0.05, p.v[j] + (cv - p.v[j]) * 0.05)) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+// Faces of different blocks that lie in one plane, face the same way and
+// overlap flicker on screen unless they show the very same texels.
+bool CheckFightingFaces(const MapSource& map, Diagnostics& d) {
+  bool ok = true;
+  int n = BlockCount;
+  for (int a = 0; a < n; a++)
+    for (int b = a + 1; b < n; b++)
+      for (int fa = 0; fa < 6; fa++)
+        for (int fb = 0; fb < 6; fb++) {
+          Vec3 na = FaceNormals[a][fa], nb = FaceNormals[b][fb];
+          // Faces turned down lie on what is below them: nobody sees them.
+          if (na.y < -0.7f || na.x * nb.x + na.y * nb.y + na.z * nb.z < 0.9999f) continue;
+          if (std::fabs(FacePlanes[a][fa][3] - FacePlanes[b][fb][3]) > 0.002f) continue;
+          const MapBlock& A = map.blocks[a];
+          const MapBlock& B = map.blocks[b];
+          // The same texture at the same repeat is laid out from the same
+          // world origin: the same texels, nothing to see.
+          if (A.texture[fa] == B.texture[fb] && A.scale[fa] == B.scale[fb]) continue;
+          float ax = std::fabs(na.x), ay = std::fabs(na.y), az = std::fabs(na.z);
+          int drop = ax >= ay && ax >= az ? 0 : (ay >= az ? 1 : 2);
+          if (!Overlap(Flatten(A, fa, drop), Flatten(B, fb, drop))) continue;
+          d.ErrorIn(map.path, B.line, "a face of this block lies on a face of the block from line %d "
+                    "with another texture: the two would flicker (move one, or give both one texture)",
+                    A.line);
+          ok = false;
+          fa = fb = 6;
+        }
+  return ok;
+}
 
 std::vector<uint8_t> MapBlockFile(const MapSource& map) {
   std::vector<uint8_t> out;
@@ -92,5 +164,6 @@ bool LoadMapForQueries(const MapSource& map, Diagnostics& d) {
       }
     }
   }
+  if (!CheckFightingFaces(map, d)) ok = false;
   return ok;
 }

@@ -289,8 +289,9 @@ bool CompileMapSource(const std::string& path, MapSource& out, Diagnostics& d) {
   std::vector<SourceLine> lines;
   if (!ReadSourceLines(path, lines, d)) return false;
   MapBuilder b{out, d, {}, {}, {}, {}, {0, 0, 0}};
+  // The shared textures, when there is a table (a map may declare its own instead).
   std::string table = TextureTableFor(path);
-  ReadTextureTable(table, b.shared, d);
+  if (FileExists(table)) ReadTextureTable(table, b.shared, d);
   Process(b, lines, 0, lines.size());
   if (out.blocks.size() > static_cast<size_t>(MapMaxBlocks))
     d.ErrorIn(path, 0, "%zu blocks: a map holds at most %d", out.blocks.size(), MapMaxBlocks);

@@ -143,6 +143,7 @@ void MapBuilder::AddBlock(const double x0[8], const double y0[8], const double z
     if (t < 0) return;
     blk.texture[f] = t;
     double scale = s.scale[look] > 0 ? s.scale[look] : map.textures[t].scale;
+    blk.scale[f] = scale;
     // Texture coordinate j belongs to corner row[3 - j].  World-aligned, so
     // neighbouring blocks tile without seams.
     double hx = -n.z, hz = n.x, hl = std::sqrt(hx * hx + hz * hz);

@@ -37,6 +37,7 @@ struct MapBlock {
   double x[8], y[8], z[8];
   int texture[6];
   float u[24], v[24];
+  double scale[6];      // world size of one texture repeat, per face
   bool onPlan = true;   // drawn on overhead plans
   int line = 0;         // source line it came from
 };

@@ -110,6 +110,20 @@ struct Builder {
     return it->second;
   }
 
+  // A straight walk from one place to the next: nothing in the way at knee
+  // and at head height (the AI steers straight at its next point).
+  void Walkable(const Place& a, const Place& b, const SourceLine& at, const char* what) {
+    for (float h : {0.9f, 1.7f}) {
+      Vec3 p{static_cast<float>(a.x), static_cast<float>(a.y) + h, static_cast<float>(a.z)};
+      Vec3 q{static_cast<float>(b.x), static_cast<float>(b.y) + h, static_cast<float>(b.z)};
+      if (SegmentBlocked(p, q)) {
+        d.Error(at, "the way %s from %g %g to %g %g is blocked (at %.1f above the ground)", what,
+                a.x, a.z, b.x, b.z, h);
+        return;
+      }
+    }
+  }
+
   void Run();
   void Marks();
 };
@@ -227,6 +241,12 @@ void Builder::Run() {
     if (target >= 0) {
       out.points[c.point].p3 = target;
       out.points[c.point].p3Point = true;
+      const MissionPoint& to = out.points[target];
+      if (to.type == PointPath && to.p2 != 3 && to.p2 != 6) {
+        Place there;
+        there.x = to.x, there.y = to.y, there.z = to.z;
+        Walkable(c.at, there, c.line, "to its path");
+      }
     }
   }
   static const std::map<std::string, int> behaviour = {
@@ -257,6 +277,12 @@ void Builder::Run() {
       else if (p.loop) next = p.steps[0].point;
       else if (!p.next.empty()) next = Lookup(p.next, 'p', p.nextLine, "a path or a path step");
       pt.p3 = next, pt.p3Point = true;
+      if (s.verb == "fire" || next < 0 || next == s.point) continue;
+      const MissionPoint& to = out.points[next];
+      if (to.type != PointPath || to.p2 == 3 || to.p2 == 6) continue;  // no walk to a follow or a target
+      Place there;
+      there.x = to.x, there.y = to.y, there.z = to.z;
+      Walkable(s.at, there, s.line, "to the next step");
     }
   }
   bool anyJoin = false;

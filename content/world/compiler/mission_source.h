@@ -68,11 +68,13 @@ bool CompileMissionSource(const std::string& path, const MapSource& map,
 std::vector<uint8_t> PointFileBytes(const MissionOutput& m);
 std::string MessageFileText(const MissionOutput& m);   // LF line ends
 std::string BriefingFileText(const MissionOutput& m);  // CR LF line ends
-// An overhead plan, ARGB pixels of PlanWidth x PlanHeight.
+// An overhead plan, ARGB pixels, PlanWidth x PlanHeight for a briefing (the
+// size the briefing page shows it at).
 constexpr int PlanWidth = 160;
 constexpr int PlanHeight = 150;
 std::vector<uint32_t> DrawPlan(const MapSource& map, const PlanPicture& picture,
-                               const std::vector<PlanMark>& marks, const std::vector<double>& levels);
+                               const std::vector<PlanMark>& marks, const std::vector<double>& levels,
+                               int width = PlanWidth, int height = PlanHeight);
 // The pixels as a 24-bit BMP file.
 std::vector<uint8_t> BmpBytes(int width, int height, const std::vector<uint32_t>& argb);
 

@@ -47,8 +47,9 @@ double TopAt(const MapBlock& b, double x, double z) {
 
 struct Canvas {
   std::vector<uint32_t> px;
+  int W, H;
   void Put(int x, int y, Colour c) {
-    if (x >= 0 && y >= 0 && x < PlanWidth && y < PlanHeight) px[y * PlanWidth + x] = Argb(c);
+    if (x >= 0 && y >= 0 && x < W && y < H) px[y * W + x] = Argb(c);
   }
   void Disc(double cx, double cy, double r, Colour c) {
     for (int y = static_cast<int>(cy - r - 1); y <= cy + r + 1; y++)
@@ -77,7 +78,9 @@ struct Canvas {
 }  // namespace
 
 std::vector<uint32_t> DrawPlan(const MapSource& map, const PlanPicture& picture,
-                               const std::vector<PlanMark>& marks, const std::vector<double>& levels) {
+                               const std::vector<PlanMark>& marks, const std::vector<double>& levels,
+                               int W, int H) {
+  const double k = W / 160.0;  // marks grow with the picture
   const double cut = picture.cut;
   std::vector<const MapBlock*> shown;
   double x0 = 1e9, z0 = 1e9, x1 = -1e9, z1 = -1e9, low = 1e9, high = -1e9;
@@ -95,17 +98,17 @@ std::vector<uint32_t> DrawPlan(const MapSource& map, const PlanPicture& picture,
   if (shown.empty()) x0 = z0 = -10, x1 = z1 = 10, low = 0, high = 1;
   double margin = 0.04 * std::max(x1 - x0, z1 - z0);
   x0 -= margin, x1 += margin, z0 -= margin, z1 += margin;
-  double scale = std::min((PlanWidth - 4) / (x1 - x0), (PlanHeight - 4) / (z1 - z0));
+  double scale = std::min((W - 4) / (x1 - x0), (H - 4) / (z1 - z0));
   double cx = (x0 + x1) / 2, cz = (z0 + z1) / 2;
-  auto toX = [&](double x) { return PlanWidth / 2.0 + (x - cx) * scale; };
-  auto toY = [&](double z) { return PlanHeight / 2.0 - (z - cz) * scale; };
+  auto toX = [&](double x) { return W / 2.0 + (x - cx) * scale; };
+  auto toY = [&](double z) { return H / 2.0 - (z - cz) * scale; };
 
-  std::vector<double> height(PlanWidth * PlanHeight, -1e9);
-  std::vector<Colour> colour(PlanWidth * PlanHeight, Colour{22, 26, 32});
-  for (int py = 0; py < PlanHeight; py++)
-    for (int px = 0; px < PlanWidth; px++) {
-      double x = cx + (px + 0.5 - PlanWidth / 2.0) / scale;
-      double z = cz - (py + 0.5 - PlanHeight / 2.0) / scale;
+  std::vector<double> height(W * H, -1e9);
+  std::vector<Colour> colour(W * H, Colour{22, 26, 32});
+  for (int py = 0; py < H; py++)
+    for (int px = 0; px < W; px++) {
+      double x = cx + (px + 0.5 - W / 2.0) / scale;
+      double z = cz - (py + 0.5 - H / 2.0) / scale;
       double best = -1e9;
       const MapBlock* top = nullptr;
       bool sliced = false;
@@ -121,21 +124,21 @@ std::vector<uint32_t> DrawPlan(const MapSource& map, const PlanPicture& picture,
       Colour base{static_cast<double>(t.r), static_cast<double>(t.g), static_cast<double>(t.b)};
       double lift = high > low ? (best - low) / (high - low) : 0.5;
       Colour c = Mix(Mix(base, Colour{0, 0, 0}, 0.45), base, std::clamp(lift, 0.0, 1.0));
-      if (sliced) c = Mix(c, Colour{10, 10, 12}, 0.55);
-      height[py * PlanWidth + px] = best;
-      colour[py * PlanWidth + px] = c;
+      if (sliced) c = Mix(c, Colour{12, 12, 16}, 0.78);  // cut through: walls read dark
+      height[py * W + px] = best;
+      colour[py * W + px] = c;
     }
-  Canvas canvas{std::vector<uint32_t>(PlanWidth * PlanHeight)};
-  for (int py = 0; py < PlanHeight; py++)
-    for (int px = 0; px < PlanWidth; px++) {
-      double h = height[py * PlanWidth + px];
-      Colour c = colour[py * PlanWidth + px];
+  Canvas canvas{std::vector<uint32_t>(W * H), W, H};
+  for (int py = 0; py < H; py++)
+    for (int px = 0; px < W; px++) {
+      double h = height[py * W + px];
+      Colour c = colour[py * W + px];
       // A dark line at the foot of anything higher: walls, steps, crates.
       bool foot = false;
       for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}, {-1, 0}, {0, -1}}) {
         int qx = px + dx, qy = py + dy;
-        if (qx < 0 || qy < 0 || qx >= PlanWidth || qy >= PlanHeight) continue;
-        if (height[qy * PlanWidth + qx] > h + 0.35) foot = true;
+        if (qx < 0 || qy < 0 || qx >= W || qy >= H) continue;
+        if (height[qy * W + qx] > h + 0.35) foot = true;
       }
       if (foot) c = Mix(c, Colour{0, 0, 0}, 0.6);
       canvas.Put(px, py, c);
@@ -153,39 +156,39 @@ std::vector<uint32_t> DrawPlan(const MapSource& map, const PlanPicture& picture,
       double x = toX(m.x), y = toY(m.z);
       switch (kind) {
         case MarkEnemy:
-          canvas.Disc(x, y, 2.4, black);
-          canvas.Disc(x, y, 1.7, red);
+          canvas.Disc(x, y, 2.4 * k, black);
+          canvas.Disc(x, y, 1.7 * k, red);
           break;
         case MarkFriend:
-          canvas.Disc(x, y, 2.4, black);
-          canvas.Disc(x, y, 1.7, green);
+          canvas.Disc(x, y, 2.4 * k, black);
+          canvas.Disc(x, y, 1.7 * k, green);
           break;
         case MarkItem:
-          canvas.Disc(x, y, 3.6, black);
-          canvas.Disc(x, y, 2.6, yellow);
+          canvas.Disc(x, y, 3.6 * k, black);
+          canvas.Disc(x, y, 2.6 * k, yellow);
           break;
         case MarkGoal:
-          canvas.Ring(x, y, 7.5, 3.2, black);
-          canvas.Ring(x, y, 7, 2.2, yellow);
-          canvas.Disc(x, y, 1.6, yellow);
+          canvas.Ring(x, y, 7.5 * k, 3.2 * k, black);
+          canvas.Ring(x, y, 7 * k, 2.2 * k, yellow);
+          canvas.Disc(x, y, 1.6 * k, yellow);
           break;
         case MarkProtect:
-          canvas.Ring(x, y, 6.5, 3.2, black);
-          canvas.Ring(x, y, 6, 2.2, green);
+          canvas.Ring(x, y, 6.5 * k, 3.2 * k, black);
+          canvas.Ring(x, y, 6 * k, 2.2 * k, green);
           break;
         case MarkTarget:
-          canvas.Ring(x, y, 6.5, 3.2, black);
-          canvas.Ring(x, y, 6, 2.2, red);
-          canvas.Cross(x, y, 3, red);
+          canvas.Ring(x, y, 6.5 * k, 3.2 * k, black);
+          canvas.Ring(x, y, 6 * k, 2.2 * k, red);
+          canvas.Cross(x, y, 3 * k, red);
           break;
         case MarkStart:
-          canvas.Disc(x, y, 4.6, white);
-          canvas.Disc(x, y, 3.4, blue);
+          canvas.Disc(x, y, 4.6 * k, white);
+          canvas.Disc(x, y, 3.4 * k, blue);
           break;
       }
     }
-  for (int x = 0; x < PlanWidth; x++) canvas.Put(x, 0, white), canvas.Put(x, PlanHeight - 1, white);
-  for (int y = 0; y < PlanHeight; y++) canvas.Put(0, y, white), canvas.Put(PlanWidth - 1, y, white);
+  for (int x = 0; x < W; x++) canvas.Put(x, 0, white), canvas.Put(x, H - 1, white);
+  for (int y = 0; y < H; y++) canvas.Put(0, y, white), canvas.Put(W - 1, y, white);
   return canvas.px;
 }
 
