@@ -1,19 +1,10 @@
-# selkhar-sim's share of the test build: the variant build of the harness
-# (selkhar-sim --variant hands the run to it), the dependencies of the
-# integration tests in tests/sim/, and the long soak runs.
+# selkhar-sim's share of the test build: the dependencies of the integration
+# tests in tests/sim/, and the long soak runs.
 #
 # The soak runs carry the label "soak" and are left out of the normal runs.
 # Run them in the sanitizer build:  ctest --test-dir build-asan -L soak -j$(nproc)
 if(NOT TARGET selkhar-sim)
   return()
-endif()
-
-if(NOT TARGET selkhar-sim-alt)
-  file(GLOB sim_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/sim/*.cpp)
-  add_executable(selkhar-sim-alt ${sim_sources})
-  target_include_directories(selkhar-sim-alt PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_definitions(selkhar-sim-alt PRIVATE SELKHAR_SIM_VARIANT=1)
-  selkhar_link_game(selkhar-sim-alt selkhar_data_alt)
 endif()
 
 if(TARGET test_sim)
