@@ -4,6 +4,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -51,7 +53,8 @@ inline Block Floor() { return Box(-40, -1, -40, 40, 0, 40); }
 
 inline void LoadMap(const std::vector<Block>& blocks) {
   const std::string dir = ::testing::TempDir();
-  const std::string name = "combat_fight_map.bd1";
+  // One file per process: ctest runs many of these tests at once.
+  const std::string name = "combat_fight_map_" + std::to_string(getpid()) + ".bd1";
   FILE* f = std::fopen((dir + name).c_str(), "wb");
   ASSERT_NE(f, nullptr);
   char names[BlockFileHeaderSize - 2] = {};
@@ -61,6 +64,7 @@ inline void LoadMap(const std::vector<Block>& blocks) {
   if (!blocks.empty()) std::fwrite(blocks.data(), sizeof(Block), blocks.size(), f);
   std::fclose(f);
   LoadBlockMap(dir.c_str(), name.c_str());
+  std::remove((dir + name).c_str());
   ASSERT_EQ(BlockCount, static_cast<int>(blocks.size()));
   std::memset(FaceCache, 0, sizeof FaceCache);
 }

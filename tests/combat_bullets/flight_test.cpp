@@ -218,10 +218,15 @@ TEST_F(Flight, TheListenerHearsOtherTeamsBulletsWhizzPast) {
   }
 }
 
-TEST_F(Flight, ClearingFreesEverySlot) {
+TEST_F(Flight, AMissionLoadFreesEverySlotAndZeroesTheStatistics) {
   for (int i = 0; i < 10; i++) SpawnBullet(0, 1, 0, 0, 0, 10, 40, 44, 0, 1);
   ClearOtherMissionTables();
   EXPECT_EQ(BulletCount(), 0);
+  RoundsFired = BulletHits = PelletHits = HeadShots = PelletHeadShots = Kills = 3;
+  ClearPlayerStatistics();
+  for (int stat : {RoundsFired, BulletHits, PelletHits, HeadShots, PelletHeadShots, Kills}) {
+    EXPECT_EQ(stat, 0);
+  }
 }
 
 }  // namespace
