@@ -362,3 +362,40 @@ TEST_F(Combat, KeepsOffALedge) {
 }
 
 }  // namespace
+
+namespace {
+
+// One close-combat pass on open ground against a still target straight ahead,
+// predicted draw by draw: head, releases, restlessness, the ledge check, the
+// turn and elevation draws, the fire draw, the random give-up.
+TEST_F(Combat, CloseCombatDrawsInOrder) {
+  for (uint32_t seed : {2u, 40u, 555u, 8088u, 123456u}) {
+    SCOPED_TRACE(seed);
+    Human& h = Place(0, 0, 0);  // skill 3: fireOdds 14
+    h.pitch = 0.0f;
+    h.control = 0;
+    Place(1, 0, 10, 0.0f, 2).skill = 0;
+    Humans[1].pitch = 0.0f;
+    AiMode[0] = AiCloseCombat;
+    AiTarget[0] = 1;
+    SeedRandom(seed);
+    const std::vector<int> r = PeekDraws(30);
+    int k = 1 + 9;  // the head's walk draw and the releases change nothing held
+    uint16_t want = 0;
+    if (r[k++] % 80 == 1) want |= ControlForward;
+    if (r[k++] % 90 == 1) want |= ControlBackward;
+    if (r[k++] % 70 == 1) want |= ControlStrafeLeft;
+    if (r[k++] % 70 == 1) want |= ControlStrafeRight;
+    if (r[k++] % 3 == 0 || want != 0) k++;  // the side of the ledge probes: ground everywhere
+    k += 2;                                 // on aim: the turn draws set nothing
+    if (r[k++] % 14 == 1) want |= ControlFire;
+    const bool givesUp = r[k++] % 550 == 1;
+    const uint32_t before = RandomState;
+    Pass();
+    EXPECT_EQ(DrawsBetween(before, RandomState), k);
+    EXPECT_EQ(h.control, want);
+    EXPECT_EQ(AiMode[0], givesUp ? AiAlert : AiCloseCombat);
+  }
+}
+
+}  // namespace
