@@ -84,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Contact, AZombieStrikesEveryEnemyInReachEveryFrame) {
   Place(0, 0, 0, 0, 1.5707964f, Zombie, 2);  // facing +x
+  Humans[0].weapon[0] = Humans[0].weapon[1] = 0;  // zombies are unarmed: only the blow
   Place(1, 0.3f, 0, 0.1f);
   Place(2, 0.3f, 0, -0.1f);
   Place(3, 0.3f, 0, 0, 0, 2, 2);  // a friend in the same spot

@@ -1,6 +1,7 @@
 // Characters on small block maps that the tests write as block files and
 // load with the game's own loader, so motion runs against the real queries.
 #pragma once
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -45,7 +46,8 @@ inline Block Floor() { return Box(-30, -1, -30, 30, 0, 30); }
 // Writes the blocks as a block file and loads it.
 inline void LoadMap(const std::vector<Block>& blocks) {
   const std::string dir = ::testing::TempDir();
-  const std::string name = "motion_map.bd1";
+  // One file per process: ctest runs the cases of this suite side by side.
+  const std::string name = "motion_map_" + std::to_string(getpid()) + ".bd1";
   FILE* f = std::fopen((dir + name).c_str(), "wb");
   ASSERT_NE(f, nullptr);
   char names[BlockFileHeaderSize - 2] = {};
