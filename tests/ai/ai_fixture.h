@@ -3,6 +3,7 @@
 // on them.  Random draws are predicted from a copy of the generator.
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -42,7 +43,8 @@ inline Block Floor() { return Box(-80, -1, -80, 80, 0, 80); }
 
 inline void LoadMap(const std::vector<Block>& blocks) {
   const std::string dir = ::testing::TempDir();
-  const std::string name = "ai_map.bd1";
+  // ctest runs the tests of this suite in parallel processes: one file each.
+  const std::string name = "ai_map_" + std::to_string(::getpid()) + ".bd1";
   FILE* f = std::fopen((dir + name).c_str(), "wb");
   ASSERT_NE(f, nullptr);
   char names[BlockFileHeaderSize - 2] = {};
@@ -52,6 +54,7 @@ inline void LoadMap(const std::vector<Block>& blocks) {
   std::fwrite(blocks.data(), sizeof(Block), blocks.size(), f);
   std::fclose(f);
   LoadBlockMap(dir.c_str(), name.c_str());
+  std::remove((dir + name).c_str());
   ASSERT_EQ(BlockCount, static_cast<int>(blocks.size()));
   std::memset(FaceCache, 0, sizeof FaceCache);
 }
