@@ -399,3 +399,43 @@ TEST_F(Combat, CloseCombatDrawsInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Combat, TeamMatesAndTheDeadAreNeverTargets) {
+  for (int variant = 0; variant < 2; variant++) {
+    Place(0, 0, 0, 0.0f, 1, 13);
+    EnemiesEverywhere(0, 8);
+    for (int i = 1; i < MaxHumans; i++) {
+      if (variant == 0) Humans[i].team = 1;
+      else Humans[i].state = HumanDead;
+    }
+    AiMode[0] = AiAlert;
+    for (int f = 0; f < 50; f++) {
+      AlertFrames[0] = 0;
+      Pass();
+      ASSERT_TRUE(AiMode[0] == AiAlert || AiMode[0] == AiPatrol) << variant;
+    }
+  }
+}
+
+// A carried case is kept when alerted but thrown away in a fight.
+TEST_F(Combat, AnEmptyCaseIsDroppedOnlyInAFight) {
+  for (int mode : {AiAlert, AiCloseCombat}) {
+    bool dropped = false;
+    for (int f = 0; f < 300 && !dropped; f++) {
+      Human& h = Place(0, 0, 0);
+      h.weapon[1] = WeaponCase;
+      h.magazine[1] = h.spare[1] = 0;
+      Place(1, 0, 10, 0.0f, 2).skill = 0;
+      AiMode[0] = static_cast<uint8_t>(mode);
+      AiTarget[0] = 1;
+      AlertFrames[0] = 0;
+      Pass();
+      dropped = Has(0, ControlDrop);
+    }
+    EXPECT_EQ(dropped, mode == AiCloseCombat) << mode;
+  }
+}
+
+}  // namespace
