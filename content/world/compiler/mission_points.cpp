@@ -241,12 +241,6 @@ void Builder::Run() {
     if (target >= 0) {
       out.points[c.point].p3 = target;
       out.points[c.point].p3Point = true;
-      const MissionPoint& to = out.points[target];
-      if (to.type == PointPath && to.p2 != 3 && to.p2 != 6) {
-        Place there;
-        there.x = to.x, there.y = to.y, there.z = to.z;
-        Walkable(c.at, there, c.line, "to its path");
-      }
     }
   }
   static const std::map<std::string, int> behaviour = {
@@ -277,14 +271,29 @@ void Builder::Run() {
       else if (p.loop) next = p.steps[0].point;
       else if (!p.next.empty()) next = Lookup(p.next, 'p', p.nextLine, "a path or a path step");
       pt.p3 = next, pt.p3Point = true;
-      if (s.verb == "fire" || next < 0 || next == s.point) continue;
-      const MissionPoint& to = out.points[next];
-      if (to.type != PointPath || to.p2 == 3 || to.p2 == 6) continue;  // no walk to a follow or a target
+    }
+  }
+  for (CharacterDef& c : src.characters) {
+    const MissionPoint& me = out.points[c.point];
+    if (!me.p3Point || me.p3 < 0) continue;
+    const MissionPoint& to = out.points[me.p3];
+    if (to.type != PointPath || to.p2 == 3 || to.p2 == 6) continue;
+    Place there;
+    there.x = to.x, there.y = to.y, there.z = to.z;
+    Walkable(c.at, there, c.line, "to its path");
+  }
+  // Every step walked from one place to the next, now that all behaviours are known.
+  for (PathDef& p : src.paths)
+    for (PathStep& s : p.steps) {
+      const MissionPoint& pt = out.points[s.point];
+      if (pt.type != PointPath || pt.p2 == 3 || pt.p2 == 6 || !pt.p3Point) continue;
+      if (pt.p3 < 0 || pt.p3 == s.point) continue;
+      const MissionPoint& to = out.points[pt.p3];
+      if (to.type != PointPath || to.p2 == 3 || to.p2 == 6) continue;  // a follow or a target
       Place there;
       there.x = to.x, there.y = to.y, there.z = to.z;
       Walkable(s.at, there, s.line, "to the next step");
     }
-  }
   bool anyJoin = false;
   for (size_t ci = 0; ci < src.chains.size(); ci++) {
     ChainDef& c = src.chains[ci];
