@@ -142,6 +142,22 @@ void FillScene() {
   Camera = {0, 1.7f, -1, 0, -0.15f, 0};
 }
 
+// Triangles of the characters and weapons on the ground, before culling.
+int SceneTriangles() {
+  auto tris = [](int slot) {
+    return slot >= 0 && slot < MeshSlotCount ? MeshSlots[slot].triangleCount : 0;
+  };
+  int n = 0;
+  for (int i = 0; i < MaxHumans; i++) {
+    const Human& h = Humans[i];
+    const WeaponSpec& w = WeaponTable[ValidWeapon(h.weapon[h.slot & 1])];
+    n += tris(HumanTypeTable[h.type].upperModel) + tris(LegModelForFrame[h.animFrame]) +
+         tris(w.armsModel) + tris(w.model);
+  }
+  for (const Pickup& p : Pickups) n += tris(WeaponTable[ValidWeapon(p.weapon)].model);
+  return n;
+}
+
 // One mission frame as the game draws it, without the overlay, waiting for
 // the device to finish.
 void Frame(void (*draw)() = DrawScene3D) {
@@ -169,6 +185,7 @@ void BM_MissionFrame(benchmark::State& state) {
   if (const char* png = getenv("SELKHAR_SCENE_BENCH_PNG")) GfxSaveBackBufferPng(png);
   for (auto _ : state) Frame();
   state.counters["meshes"] = MaxHumans * 4 + MaxPickups;
+  state.counters["triangles"] = SceneTriangles();
 }
 BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -3,6 +3,7 @@
 // goes to a 640 x 480 framebuffer object; Present scales it into the window
 // with its aspect kept.
 #include <SDL2/SDL.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,20 @@ bool OwnVideo = false;            // we started SDL's video subsystem
 bool Offscreen = false;
 SDL_GLContext Context = nullptr;
 char Renderer[128] = "";
+
+// Mesa's software rasterizer mallocs and frees tens of kilobytes of scene
+// and vertex storage around every draw that changes state.  With glibc's
+// default trimming the freed top of the heap goes back to the kernel each
+// time and the next draw faults it in again, page by page; that can double
+// the cost of a frame.  Keeping freed memory in the process stops it.
+void KeepFreedMemory() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  mallopt(M_MMAP_THRESHOLD, 16 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  mallopt(M_TOP_PAD, 16 << 20);
+}
 
 void SetContextAttributes() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -72,6 +87,7 @@ int CreateDevice(GfxDeviceType type, const GfxPresentParams& params) {
   if (!Window || params.width <= 0 || params.height <= 0) return 0;
   // Mesa reads this when it picks its driver; the hardware attempt leaves it alone.
   if (type == GFX_DEVICE_SOFTWARE) setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  KeepFreedMemory();
   SetContextAttributes();
   Context = SDL_GL_CreateContext(Window);
   if (!Context) return 0;

@@ -370,6 +370,7 @@ void GfxGlDrawIndexed(const GfxState& s, GfxVertexBufferRec* v, GfxIndexBufferRe
   glBindBuffer(GL_ARRAY_BUFFER, v->name);
   SetLayout(s.format, 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, i->name);
-  glDrawElements(GlMode(type), indexCount, GL_UNSIGNED_INT,
-                 reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex) * 4));
+  // The range saves the driver scanning the indices for their bounds on every draw.
+  glDrawRangeElements(GlMode(type), 0, i->maxIndex, indexCount, GL_UNSIGNED_INT,
+                      reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex) * 4));
 }

@@ -6,6 +6,12 @@ using namespace kit;
 
 namespace {
 
+// Sides around the limbs and the trunk.  The skins are unlit, so facets show
+// only in the outline; a character is drawn up to a hundred times a frame, and
+// the software rasterizer pays for every triangle.
+constexpr int kLimbSides = 6;
+constexpr int kTrunkSides = 8;
+
 // Bones of the legs and arms.
 enum { B_ROOT = 0, B_UPPER_R, B_LOWER_R, B_END_R, B_UPPER_L, B_LOWER_L, B_END_L, B_COUNT };
 
@@ -68,7 +74,7 @@ Mesh Torso() {
                          R(0, 1.42f, -0.005f, 0.192f, 0.125f, 2.6f), R(0, 1.58f, -0.01f, 0.216f, 0.13f, 2.8f),
                          R(0, 1.71f, 0.0f, 0.232f, 0.118f, 3.0f), R(0, 1.79f, 0.005f, 0.2f, 0.1f, 2.6f),
                          R(0, 1.855f, 0.01f, 0.085f, 0.072f, 2.0f), R(0, 1.94f, 0.012f, 0.058f, 0.058f, 2.0f)};
-  return Loft(r, 12, R_TORSO, LoftEnds{LOFT_FLAT, LOFT_OPEN, {}, {}}, 1.0f);
+  return Loft(r, kTrunkSides, R_TORSO, LoftEnds{LOFT_FLAT, LOFT_OPEN, {}, {}}, 1.0f);
 }
 
 Mesh Head() {
@@ -144,7 +150,7 @@ Mesh Upper(int variant) {
       std::vector<Ring> v = {R(0, 1.2f, 0.0f, 0.192f, 0.135f, 3.0f), R(0, 1.42f, -0.005f, 0.215f, 0.155f, 3.0f),
                              R(0, 1.6f, -0.01f, 0.238f, 0.16f, 3.2f), R(0, 1.73f, 0.0f, 0.245f, 0.145f, 3.2f),
                              R(0, 1.81f, 0.006f, 0.19f, 0.115f, 2.6f), R(0, 1.87f, 0.01f, 0.1f, 0.085f, 2.2f)};
-      m.Append(Loft(v, 12, R_VEST, LoftEnds{LOFT_FLAT, LOFT_OPEN, {}, {}}, 1.0f));
+      m.Append(Loft(v, kTrunkSides, R_VEST, LoftEnds{LOFT_FLAT, LOFT_OPEN, {}, {}}, 1.0f));
       std::vector<Ring> hr = {R(0, 2.13f, 0.008f, 0.126f, 0.138f, 2.3f), R(0, 2.2f, 0.008f, 0.125f, 0.137f, 2.3f),
                               R(0, 2.26f, 0.008f, 0.103f, 0.113f, 2.1f), R(0, 2.298f, 0.008f, 0.064f, 0.07f, 2.0f)};
       LoftEnds e;
@@ -176,7 +182,7 @@ Mesh RightLeg() {
                          Bone(R(-0.11f, 0.42f, 0.004f, 0.07f, 0.074f), B_LOWER_R),
                          Bone(R(-0.112f, 0.26f, 0.002f, 0.058f, 0.062f), B_LOWER_R),
                          Bone(R(-0.113f, 0.13f, 0.0f, 0.05f, 0.054f), B_LOWER_R, B_END_R, 0.3f)};
-  Mesh m = Loft(r, 10, R_LEG, LoftEnds{LOFT_OPEN, LOFT_FLAT, {}, {}}, 1.0f);
+  Mesh m = Loft(r, kLimbSides, R_LEG, LoftEnds{LOFT_OPEN, LOFT_FLAT, {}, {}}, 1.0f);
   // The boot: a loft from heel to toe.
   std::vector<Ring> b = {R(-0.113f, 0.07f, 0.075f, 0.05f, 0.06f, 3.0f, {0, 1, 0}),
                          R(-0.113f, 0.07f, 0.03f, 0.058f, 0.075f, 3.0f, {0, 1, 0}),
@@ -187,7 +193,7 @@ Mesh RightLeg() {
   LoftEnds e;
   e.start = LOFT_FLAT;
   e.end = LOFT_FLAT;
-  Mesh boot = Loft(b, 10, R_BOOT, e, 1.2f, R_BOOT);
+  Mesh boot = Loft(b, kLimbSides, R_BOOT, e, 1.2f, R_BOOT);
   // Soles flat on the ground.
   for (MVertex& v : boot.verts) v.p.y = std::max(v.p.y, 0.0f);
   for (MVertex& v : boot.verts)
@@ -199,7 +205,7 @@ Mesh RightLeg() {
 Mesh Pelvis() {
   std::vector<Ring> r = {R(0, 1.23f, 0.0f, 0.168f, 0.108f, 2.6f), R(0, 1.12f, 0.0f, 0.18f, 0.114f, 2.6f),
                          R(0, 1.02f, 0.0f, 0.17f, 0.106f, 2.4f), R(0, 0.95f, 0.0f, 0.1f, 0.075f, 2.2f)};
-  return Loft(r, 12, R_PELVIS, LoftEnds{LOFT_OPEN, LOFT_FLAT, {}, {}}, 1.0f, R_PELVIS);
+  return Loft(r, kTrunkSides, R_PELVIS, LoftEnds{LOFT_OPEN, LOFT_FLAT, {}, {}}, 1.0f, R_PELVIS);
 }
 
 // A leg key frame: hip angle (forward +), knee bend, ankle, per side.
@@ -262,7 +268,7 @@ Mesh RightArm() {
   ends.start = LOFT_POINT;
   ends.startPoint = {sx, sy + 0.075f, 0};
   ends.end = LOFT_FLAT;
-  Mesh m = Loft(r, 10, R_ARM, ends, 1.0f, R_ARM);
+  Mesh m = Loft(r, kLimbSides, R_ARM, ends, 1.0f, R_ARM);
   // The hand: palm and curled fingers as one block, and a thumb.
   std::vector<Ring> h = {Bone(R(sx, w + 0.01f, 0, 0.026f, 0.04f, 2.6f), B_END_R),
                          Bone(R(sx, w - 0.04f, -0.003f, 0.03f, 0.047f, 3.0f), B_END_R),
@@ -271,7 +277,7 @@ Mesh RightArm() {
   LoftEnds he;
   he.start = LOFT_FLAT;
   he.end = LOFT_FLAT;
-  m.Append(Loft(h, 8, R_HAND, he, 1.6f, R_HAND));
+  m.Append(Loft(h, kLimbSides, R_HAND, he, 1.6f, R_HAND));
   Mesh thumb = Cylinder({sx + 0.018f, w - 0.015f, -0.03f}, {sx + 0.026f, w - 0.065f, -0.052f}, 0.014f, 0.012f, 6,
                         R_THUMB, true, true, true, 1.6f);
   thumb.SetBone(B_END_R);
