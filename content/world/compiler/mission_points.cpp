@@ -110,17 +110,52 @@ struct Builder {
     return it->second;
   }
 
-  // A straight walk from one place to the next: nothing in the way at knee
-  // and at head height (the AI steers straight at its next point).
+  // A straight walk from one place to the next: nothing in the way for a
+  // body's width at shin, knee and head height (the AI steers straight at
+  // its next point), and no hole to fall into on the way.
   void Walkable(const Place& a, const Place& b, const SourceLine& at, const char* what) {
-    for (float h : {0.9f, 1.7f}) {
-      Vec3 p{static_cast<float>(a.x), static_cast<float>(a.y) + h, static_cast<float>(a.z)};
-      Vec3 q{static_cast<float>(b.x), static_cast<float>(b.y) + h, static_cast<float>(b.z)};
-      if (SegmentBlocked(p, q)) {
-        d.Error(at, "the way %s from %g %g to %g %g is blocked (at %.1f above the ground)", what,
-                a.x, a.z, b.x, b.z, h);
+    double dx = b.x - a.x, dz = b.z - a.z, len = std::sqrt(dx * dx + dz * dz);
+    if (len < 0.01) return;
+    double nx = -dz / len * 0.25, nz = dx / len * 0.25;
+    // The shin line only on the level: up or down a slope it would cut the
+    // corner where the slope meets the floor.
+    bool level = std::fabs(a.y - b.y) < 0.3;
+    for (int side = -1; side <= 1; side++)
+      for (float h : {0.4f, 0.9f, 1.7f}) {
+        if (h < 0.5f && !level) continue;
+        Vec3 p{static_cast<float>(a.x + side * nx), static_cast<float>(a.y) + h, static_cast<float>(a.z + side * nz)};
+        Vec3 q{static_cast<float>(b.x + side * nx), static_cast<float>(b.y) + h, static_cast<float>(b.z + side * nz)};
+        if (SegmentBlocked(p, q)) {
+          d.Error(at, "the way %s from %g %g to %g %g is blocked (at %.1f above the ground)", what,
+                  a.x, a.z, b.x, b.z, h);
+          return;
+        }
+      }
+    float top = static_cast<float>(std::max(a.y, b.y)) + 1.0f;
+    float lowest = static_cast<float>(std::min(a.y, b.y)) - 1.0f;
+    int samples = static_cast<int>(len / 0.2) + 1;
+    float before = static_cast<float>(a.y);
+    for (int k = 1; k < samples; k++) {
+      float x = static_cast<float>(a.x + dx * k / samples), z = static_cast<float>(a.z + dz * k / samples);
+      // Look down from a little above the walker: the line between the two
+      // ends, or the ground just walked on when that is higher (a ramp).
+      float along = static_cast<float>(a.y + (b.y - a.y) * k / samples);
+      top = std::max(along + 1.0f, before + 1.2f);
+      Vec3 hit;
+      // Straight down a seam between two blocks the ray finds neither: look beside it too.
+      if (RayFirstFace({x, top, z}, {x, lowest, z}, &hit) < 0 &&
+          RayFirstFace({x + 0.013f, top, z + 0.017f}, {x + 0.013f, lowest, z + 0.017f}, &hit) < 0) {
+        d.Error(at, "the way %s from %g %g to %g %g falls into a hole near %.1f %.1f", what, a.x,
+                a.z, b.x, b.z, x, z);
         return;
       }
+      // Steps up to 0.32 are climbed, slopes are walked; anything higher is a ledge.
+      if (hit.y - before > 0.36f) {
+        d.Error(at, "the way %s from %g %g to %g %g climbs a ledge %.2f high near %.1f %.1f", what,
+                a.x, a.z, b.x, b.z, hit.y - before, x, z);
+        return;
+      }
+      before = hit.y;
     }
   }
 
