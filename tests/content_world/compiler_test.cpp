@@ -397,3 +397,22 @@ TEST(MissionCompiler, ErrorsNameTheFileAndLine) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("ends in success or failure"), std::string::npos) << r.err;
 }
+
+TEST(MissionCompiler, TheExampleInTheReadmeCompiles) {
+  std::string readme;
+  ASSERT_TRUE(ReadFile(Source() + "/content/world/README.md", readme));
+  auto block = [&](const std::string& from, const std::string& to) {
+    size_t a = readme.find(from), b = readme.find(to, a + 1);
+    EXPECT_NE(a, std::string::npos) << from;
+    std::string out, line;
+    std::istringstream in(readme.substr(a, b - a));
+    while (std::getline(in, line))
+      if (line.compare(0, 4, "    ") == 0) out += line.substr(4) + "\n";
+    return out;
+  };
+  MapFolderFixture f;
+  f.Map(block("`map20/blocks.map`:", "`map20/ext.mis`:"));
+  std::string src = f.Mission("ext", block("`map20/ext.mis`:", "## Map sources"));
+  ToolRun r = RunTool("mission check '" + src + "'");
+  EXPECT_EQ(r.status, 0) << r.err;
+}
