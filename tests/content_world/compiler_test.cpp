@@ -411,6 +411,9 @@ TEST(MissionCompiler, TheExampleInTheReadmeCompiles) {
     return out;
   };
   MapFolderFixture f;
+  std::string table;
+  ASSERT_TRUE(ReadFile(Source() + "/content/world/textures.txt", table));
+  WriteFile(f.dir.path + "/textures.txt", table);
   f.Map(block("`map20/blocks.map`:", "`map20/ext.mis`:"));
   std::string src = f.Mission("ext", block("`map20/ext.mis`:", "## Map sources"));
   ToolRun r = RunTool("mission check '" + src + "'");
