@@ -92,7 +92,8 @@ TEST_F(MapWalk, ThePlayerWalksEveryGeneratedMap) {
           << MissionCatalogue[row].listName << " frame " << f << " at " << p.x << ", " << p.y
           << ", " << p.z;
       ASSERT_FALSE(PointInBlocks(Camera.x, Camera.y, Camera.z))
-          << MissionCatalogue[row].listName << " frame " << f;
+          << MissionCatalogue[row].listName << " frame " << f << " camera " << Camera.x << ", "
+          << Camera.y << ", " << Camera.z << " feet " << p.y;
       ASSERT_GT(p.y, -10.0f) << MissionCatalogue[row].listName;
       const float dx = p.x - startX, dz = p.z - startZ;
       if (dx * dx + dz * dz > farthest) farthest = dx * dx + dz * dz;
