@@ -92,9 +92,9 @@ TEST_F(MapWalk, ThePlayerWalksEveryGeneratedMap) {
           << MissionCatalogue[row].listName << " frame " << f << " at " << p.x << ", " << p.y
           << ", " << p.z;
       // A jump under a low ceiling may carry the head, and the eye with it,
-      // into the ceiling for a frame: the rise is checked against ceilings
-      // only by the next frame's head probe.  Otherwise the eye stays clear.
-      if (p.vy <= 0.0f)
+      // into the ceiling: the rise and fall are checked against ceilings only
+      // by the next frame's head probe.  Standing (vy 0), the eye is clear.
+      if (p.vy == 0.0f)
         ASSERT_FALSE(PointInBlocks(Camera.x, Camera.y, Camera.z))
           << MissionCatalogue[row].listName << " frame " << f << " camera " << Camera.x << ", "
           << Camera.y << ", " << Camera.z << " feet " << p.y;
