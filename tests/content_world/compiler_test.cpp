@@ -50,7 +50,14 @@ void LoadMap(const std::string& source, const std::string& scratch) {
   PrepareBlockMapData();
 }
 
-const char Floor[] = "box -20 -1 -20 20 0 20 tex=grass\n";
+// Ground with walls round it: nobody may walk off a map.
+const char Floor[] =
+    "box -20 -1 -20 20 0 20 tex=grass\n"
+    "box -20.5 0 -20.5 20.5 3 -20 tex=stone\n"
+    "box -20.5 0 20 20.5 3 20.5 tex=stone\n"
+    "box -20.5 0 -20 -20 3 20 tex=stone\n"
+    "box 20 0 -20 20.5 3 20 tex=stone\n";
+constexpr int FloorBlocks = 5;
 
 }  // namespace
 
@@ -62,7 +69,8 @@ TEST(MapCompiler, ShapesBecomeBlocksACharacterCanUse) {
   // `use` needs the style first: that is an error.
   ToolRun bad = RunTool("map check '" + src + "'");
   EXPECT_EQ(bad.status, 1);
-  EXPECT_NE(bad.err.find("blocks.map:2:"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("blocks.map:" + std::to_string(FloorBlocks + 1) + ":"), std::string::npos)
+      << bad.err;
 
   src = f.Map(std::string(Floor) +
               "style wallstyle tex=stone\n"
@@ -71,7 +79,7 @@ TEST(MapCompiler, ShapesBecomeBlocksACharacterCanUse) {
               "stairs 6 -2 8 2 0 1 +z steps=4\n"       // four steps of 0.25
               "ramp -8 -8 -6 -4 0 1 +z\n");
   LoadMap(src, f.dir.path);
-  ASSERT_EQ(BlockCount, 1 + 3 + 4 + 1);
+  ASSERT_EQ(BlockCount, FloorBlocks + 3 + 4 + 1);
   EXPECT_FALSE(PointInBlocks(0, 1, 0)) << "the doorway is open";
   EXPECT_TRUE(PointInBlocks(-2.5f, 1, 0)) << "the wall beside the door";
   EXPECT_TRUE(PointInBlocks(0, 2.7f, 0)) << "the lintel over the door";
@@ -117,7 +125,7 @@ TEST(MapCompiler, RepeatAndOffsetPlaceCopies) {
                 "  end\n"
                 "end\n"),
           f.dir.path);
-  ASSERT_EQ(BlockCount, 4);
+  ASSERT_EQ(BlockCount, FloorBlocks + 3);
   for (float x : {0.5f, 4.5f, 8.5f}) EXPECT_TRUE(PointInBlocks(x, 1.5f, 0.5f)) << x;
   EXPECT_FALSE(PointInBlocks(12.5f, 1.5f, 0.5f));
   EXPECT_FALSE(PointInBlocks(0.5f, 0.5f, 0.5f)) << "lifted by the offset";
@@ -168,9 +176,7 @@ TEST(MapCompiler, AMapHoldsTenTextures) {
 
 namespace {
 
-const char MissionMap[] =
-    "box -20 -1 -20 20 0 20 tex=grass\n"
-    "box 10 0 -2 11 3 2 tex=stone\n";  // a wall east of the middle
+const std::string MissionMap = std::string(Floor) + "box 10 0 -2 11 3 2 tex=stone\n";  // a wall east of the middle
 
 const char FullMission[] =
     "title TEST mission\n"

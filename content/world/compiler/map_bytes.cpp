@@ -103,6 +103,133 @@ bool CheckFightingFaces(const MapSource& map, Diagnostics& d) {
   return ok;
 }
 
+// The tops a character can get onto: everything at ground level, and from
+// there every top that a walk, a step or a jump (1.2 up at most) leads to
+// over an edge.
+std::vector<bool> ReachableTops() {
+  std::vector<bool> in(BlockCount, false);
+  std::vector<int> queue;
+  auto highest = [](int b) {
+    float h = -1e9f;
+    for (int k = 0; k < 4; k++) h = std::max(h, Blocks[b].y[FaceCorners[0][k]] * 0.1f);
+    return h;
+  };
+  for (int b = 0; b < BlockCount; b++)
+    if (FaceNormals[b][0].y >= 0.7f && highest(b) <= 0.5f) in[b] = true, queue.push_back(b);
+  while (!queue.empty()) {
+    int b = queue.back();
+    queue.pop_back();
+    Vec3 c = FaceCentres[b][0];
+    for (int e = 0; e < 4; e++) {
+      int p = FaceCorners[0][e], q = FaceCorners[0][(e + 1) % 4];
+      Vec3 a{Blocks[b].x[p] * 0.1f, Blocks[b].y[p] * 0.1f, Blocks[b].z[p] * 0.1f};
+      Vec3 z{Blocks[b].x[q] * 0.1f, Blocks[b].y[q] * 0.1f, Blocks[b].z[q] * 0.1f};
+      float ex = z.x - a.x, ez = z.z - a.z, len = std::sqrt(ex * ex + ez * ez);
+      if (len < 0.05f) continue;
+      float nx = ez / len, nz = -ex / len;
+      if (nx * ((a.x + z.x) / 2 - c.x) + nz * ((a.z + z.z) / 2 - c.z) < 0) nx = -nx, nz = -nz;
+      int samples = static_cast<int>(len * 2) + 1;
+      for (int k = 0; k <= samples; k++) {
+        float t = (k + 0.5f) / (samples + 1);
+        float top = a.y + (z.y - a.y) * t;
+        float x = a.x + ex * t + nx * 0.4f, zz = a.z + ez * t + nz * 0.4f;
+        Vec3 from{x, top + 1.25f, zz};
+        if (PointInBlocks(from.x, from.y, from.z)) continue;
+        int f = RayFirstFace(from, {x, top - 100.0f, zz}, nullptr);
+        if (f < 0 || f % 6 != 0 || FaceNormals[f / 6][0].y < 0.7f || in[f / 6]) continue;
+        in[f / 6] = true;
+        queue.push_back(f / 6);
+      }
+    }
+  }
+  return in;
+}
+
+// Anything a character can get onto has room for a head above it: with
+// less than two units the eye (1.9 above the feet) would be inside whatever
+// hangs over it.
+bool CheckHeadRoom(const MapSource& map, Diagnostics& d) {
+  bool ok = true;
+  std::vector<bool> reachable = ReachableTops();
+  for (int b = 0; b < BlockCount; b++) {
+    if (FaceNormals[b][0].y < 0.7f) continue;
+    float top = -1e9f;
+    for (int k = 0; k < 4; k++) top = std::max(top, Blocks[b].y[FaceCorners[0][k]] * 0.1f);
+    // Nobody balances on a ledge thinner than a foot: window frames, railings.
+    float narrow = 1e9f;
+    for (int e = 0; e < 4; e++) {
+      int p = FaceCorners[0][e], q = FaceCorners[0][(e + 1) % 4];
+      float ex = (Blocks[b].x[q] - Blocks[b].x[p]) * 0.1f, ez = (Blocks[b].z[q] - Blocks[b].z[p]) * 0.1f;
+      narrow = std::min(narrow, std::sqrt(ex * ex + ez * ez));
+    }
+    if (narrow < 0.25f || !reachable[b]) continue;
+    Vec3 c = FaceCentres[b][0];
+    for (int k = 0; k < 5; k++) {
+      float x = c.x, z = c.z;
+      if (k > 0) {
+        int corner = FaceCorners[0][k - 1];
+        x += (Blocks[b].x[corner] * 0.1f - c.x) * 0.8f;
+        z += (Blocks[b].z[corner] * 0.1f - c.z) * 0.8f;
+      }
+      // The top of this block under (x, z), unless another block covers it there.
+      Vec3 hit;
+      int face = RayFirstFace({x, top + 0.05f, z}, {x, top - 3.0f, z}, &hit);
+      if (face != 6 * b || PointInBlocks(x, hit.y + 0.05f, z)) continue;
+      for (float h = 0.3f; h < 2.05f; h += 0.1f) {
+        if (!PointInBlocks(x, hit.y + h, z)) continue;
+        d.ErrorIn(map.path, map.blocks[b].line, "a character can stand on this block with only "
+                  "%.1f above it: it needs 2.1 (or keep it out of reach)", h);
+        ok = false;
+        k = 5;
+        break;
+      }
+    }
+  }
+  return ok;
+}
+
+// Nowhere can a character walk, or jump, off the map into nothing: past the
+// edge of every top face there is ground below, or a wall too high to jump.
+bool CheckWorldEdge(const MapSource& map, Diagnostics& d) {
+  bool ok = true;
+  std::vector<bool> reachable = ReachableTops();
+  for (int b = 0; b < BlockCount && ok; b++) {
+    if (FaceNormals[b][0].y < 0.7f) continue;
+    Vec3 c = FaceCentres[b][0];
+    if (!reachable[b]) continue;  // wall tops, roofs nobody gets onto
+    for (int e = 0; e < 4; e++) {
+      int p = FaceCorners[0][e], q = FaceCorners[0][(e + 1) % 4];
+      Vec3 a{Blocks[b].x[p] * 0.1f, Blocks[b].y[p] * 0.1f, Blocks[b].z[p] * 0.1f};
+      Vec3 z{Blocks[b].x[q] * 0.1f, Blocks[b].y[q] * 0.1f, Blocks[b].z[q] * 0.1f};
+      float ex = z.x - a.x, ez = z.z - a.z, len = std::sqrt(ex * ex + ez * ez);
+      if (len < 0.05f) continue;
+      // Outward: away from the face's middle.
+      float nx = ez / len, nz = -ex / len;
+      float mx = (a.x + z.x) / 2 - c.x, mz = (a.z + z.z) / 2 - c.z;
+      if (nx * mx + nz * mz < 0) nx = -nx, nz = -nz;
+      int samples = static_cast<int>(len) + 1;
+      for (int k = 0; k <= samples; k++) {
+        float t = (k + 0.5f) / (samples + 1);
+        float x = a.x + ex * t + nx * 0.3f, zz = a.z + ez * t + nz * 0.3f;
+        float top = a.y + (z.y - a.y) * t;
+        // Covered just inside the edge (a wall standing on it): nobody gets there.
+        float ix = a.x + ex * t - nx * 0.3f, iz = a.z + ez * t - nz * 0.3f;
+        if (PointInBlocks(ix, top + 0.05f, iz) || PointInBlocks(ix, top + 1.0f, iz)) continue;
+        if (PointInBlocks(x, top + 0.05f, zz)) continue;                 // the face goes on
+        if (PointInBlocks(x, top + 1.3f, zz) || PointInBlocks(x, top + 2.5f, zz)) continue;  // a wall
+        if (SegmentBlocked({ix, top + 1.3f, iz}, {x, top + 1.3f, zz})) continue;           // a fence
+        if (RayFirstFace({x, top + 0.05f, zz}, {x, top - 100.0f, zz}, nullptr) >= 0) continue;
+        d.ErrorIn(map.path, map.blocks[b].line, "a character can walk off the map past this block "
+                  "near %.1f %.1f: put ground or a wall there", x, zz);
+        ok = false;
+        break;
+      }
+      if (!ok) break;
+    }
+  }
+  return ok;
+}
+
 std::vector<uint8_t> MapBlockFile(const MapSource& map) {
   std::vector<uint8_t> out;
   for (int t = 0; t < MapMaxTextures; t++) {
@@ -165,5 +292,7 @@ bool LoadMapForQueries(const MapSource& map, Diagnostics& d) {
     }
   }
   if (!CheckFightingFaces(map, d)) ok = false;
+  if (!CheckHeadRoom(map, d)) ok = false;
+  if (!CheckWorldEdge(map, d)) ok = false;
   return ok;
 }
