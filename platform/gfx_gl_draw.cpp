@@ -1,6 +1,7 @@
 // The GL device's drawing: state applied lazily per draw with the program
 // made for it; draws from memory batched while the state stays the same
 // (fans and strips become lists), then sent through a ring buffer.
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -194,27 +195,31 @@ bool ApplyState(const GfxState& s) {
 }
 
 // Attribute pointers for a format at a byte offset of the bound array buffer.
+// GL takes buffer offsets as pointers; they are made from integers, since
+// arithmetic on a null pointer is undefined.
 void SetLayout(GfxVertexFormat format, GLsizeiptr offset) {
-  const char* base = reinterpret_cast<const char*>(offset);
+  auto at = [offset](GLsizeiptr field) {
+    return reinterpret_cast<const void*>(static_cast<uintptr_t>(offset + field));
+  };
   int stride = GfxVertexStride(format);
   switch (format) {
     case GFX_VERTEX_SCREEN:
-      glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, base);
+      glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, at(0));
       glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + 16);
-      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, base + 20);
+      glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(16));
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(20));
       break;
     case GFX_VERTEX_MAP:
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, base);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(0));
       glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + 12);
-      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, base + 16);
+      glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(12));
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(16));
       break;
     case GFX_VERTEX_MESH:
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, base);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(0));
       glDisableVertexAttribArray(1);  // no colour: white
       glVertexAttrib4f(1, 1.0f, 1.0f, 1.0f, 1.0f);
-      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, base + 12);
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(12));
       break;
   }
 }

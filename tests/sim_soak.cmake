@@ -2,7 +2,7 @@
 # tests in tests/sim/, and the long soak runs.
 #
 # The soak runs carry the label "soak" and are left out of the normal runs.
-# Run them in the sanitizer build:  ctest --test-dir build-asan -L soak -j$(nproc)
+# Run them in the sanitizer build:  ctest --test-dir build-san -L soak -j$(nproc)
 if(NOT TARGET selkhar-sim)
   return()
 endif()

@@ -2,6 +2,7 @@
 // wall whose face is at x = 2.  The map is written as a block file and loaded
 // by the game's loader, so the fall is tested against the real queries.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -47,8 +48,10 @@ class PickupTest : public ::testing::Test {
     OsUseHeadless();
     const Block blocks[2] = {Box(-10, -1, -10, 10, 0, 10), Box(2, 0, -10, 3, 3, 10)};
     const std::string dir = ::testing::TempDir();
-    WriteBlockFile(dir + "pickup_room.bd1", blocks, 2);
-    LoadBlockMap(dir.c_str(), "pickup_room.bd1");
+    // ctest runs these cases side by side: one file per process.
+    const std::string name = "pickup_room_" + std::to_string(getpid()) + ".bd1";
+    WriteBlockFile(dir + name, blocks, 2);
+    LoadBlockMap(dir.c_str(), name.c_str());
   }
 
   void SetUp() override {

@@ -89,6 +89,16 @@ int RunVariant(char** argv) {
 
 }  // namespace
 
+// Whether this is an AddressSanitizer build, as either compiler tells it.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SIM_CLANG_ASAN 1
+#endif
+#endif
+#ifndef SIM_CLANG_ASAN
+#define SIM_CLANG_ASAN 0
+#endif
+
 int main(int argc, char** argv) {
   SimOptions o;
   std::string error;
@@ -122,7 +132,7 @@ int main(int argc, char** argv) {
   // Nothing is heard; a machine without a sound card must not matter.
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   int status = RunSim(o, events, out);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || SIM_CLANG_ASAN
   // Mesa unloads its drivers before the leak report runs, so what they keep
   // reads as leaks of unknown modules: after drawing on the GL device the
   // sanitizer build ends without that report.
