@@ -17,7 +17,7 @@ const ToolCommand Commands[] = {
     {"bd1", Bd1Command, "block map files: info, inside, ray, dump, build"},
     {"pd1", Pd1Command, "point files"},
     {"lint", LintCommand, "check missions and add-ons"},
-    {"preview", PreviewCommand, "render a view of a map"},
+    {"preview", PreviewCommand, "draw every model and texture to PNG"},
     {"map", MapCommand, "map sources: build, check, plan"},
     {"mission", MissionCommand, "mission sources: build, check"},
 };
