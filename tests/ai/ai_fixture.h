@@ -3,10 +3,8 @@
 // on them.  Random draws are predicted from a copy of the generator.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -20,44 +18,15 @@
 #include "combat/control_word.h"
 #include "combat/human.h"
 #include "platform/os.h"
+#include "support/block_map_fixture.h"
 #include "world/blockmap.h"
 #include "world/collision.h"
 #include "world/points.h"
 
-// An axis-aligned box in world units; corners 0..3 the top, 4..7 under them.
-inline Block Box(float x0, float y0, float z0, float x1, float y1, float z1) {
-  Block b{};
-  const float xs[4] = {x0, x1, x1, x0};
-  const float zs[4] = {z0, z0, z1, z1};
-  for (int c = 0; c < 4; c++) {
-    b.x[c] = b.x[c + 4] = xs[c] * 10.0f;
-    b.z[c] = b.z[c + 4] = zs[c] * 10.0f;
-    b.y[c] = y1 * 10.0f;
-    b.y[c + 4] = y0 * 10.0f;
-  }
-  return b;
-}
-
 // The floor every test stands on: its top is y = 0.
 inline Block Floor() { return Box(-80, -1, -80, 80, 0, 80); }
 
-inline void LoadMap(const std::vector<Block>& blocks) {
-  const std::string dir = ::testing::TempDir();
-  // ctest runs the tests of this suite in parallel processes: one file each.
-  const std::string name = "ai_map_" + std::to_string(::getpid()) + ".bd1";
-  FILE* f = std::fopen((dir + name).c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  char names[BlockFileHeaderSize - 2] = {};
-  std::fwrite(names, 1, sizeof names, f);
-  const int16_t count = static_cast<int16_t>(blocks.size());
-  std::fwrite(&count, sizeof count, 1, f);
-  std::fwrite(blocks.data(), sizeof(Block), blocks.size(), f);
-  std::fclose(f);
-  LoadBlockMap(dir.c_str(), name.c_str());
-  std::remove((dir + name).c_str());
-  ASSERT_EQ(BlockCount, static_cast<int>(blocks.size()));
-  std::memset(FaceCache, 0, sizeof FaceCache);
-}
+inline void LoadMap(const std::vector<Block>& blocks) { LoadBlocks("ai_map", blocks); }
 
 // The draws the generator will give next, without taking them.
 inline std::vector<int> PeekDraws(int n) {

@@ -2,55 +2,29 @@
 // wall whose face is at x = 2.  The map is written as a block file and loaded
 // by the game's loader, so the fall is tested against the real queries.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "combat/human.h"
 #include "combat/pickups.h"
 #include "platform/os.h"
+#include "support/block_map_fixture.h"
 #include "world/blockmap.h"
 #include "world/collision.h"
 
 namespace {
 
-// A box in world units.  Corners 0..3 are the top, 4..7 the bottom under
-// them, ordered so that every face's normal points out.
-Block Box(float x0, float y0, float z0, float x1, float y1, float z1) {
-  Block b{};
-  const float xs[4] = {x0, x1, x1, x0};
-  const float zs[4] = {z0, z0, z1, z1};
-  for (int i = 0; i < 4; ++i) {
-    b.x[i] = b.x[i + 4] = xs[i] * 10;
-    b.z[i] = b.z[i + 4] = zs[i] * 10;
-    b.y[i] = y1 * 10;
-    b.y[i + 4] = y0 * 10;
-  }
-  return b;
-}
-
-void WriteBlockFile(const std::string& path, const Block* blocks, int16_t count) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  char names[BlockFileHeaderSize - 2] = {};
-  std::fwrite(names, 1, sizeof names, f);
-  std::fwrite(&count, sizeof count, 1, f);
-  std::fwrite(blocks, sizeof(Block), static_cast<size_t>(count), f);
-  std::fclose(f);
-}
-
 class PickupTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     OsUseHeadless();
-    const Block blocks[2] = {Box(-10, -1, -10, 10, 0, 10), Box(2, 0, -10, 3, 3, 10)};
+    const std::vector<Block> blocks = {Box(-10, -1, -10, 10, 0, 10), Box(2, 0, -10, 3, 3, 10)};
     const std::string dir = ::testing::TempDir();
-    // ctest runs these cases side by side: one file per process.
-    const std::string name = "pickup_room_" + std::to_string(getpid()) + ".bd1";
-    WriteBlockFile(dir + name, blocks, 2);
+    const std::string name = BlockFileName("pickup_room");
+    WriteBlockFile(dir + name, blocks);
     LoadBlockMap(dir.c_str(), name.c_str());
   }
 

@@ -4,9 +4,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,46 +25,17 @@
 #include "combat/weapons.h"
 #include "platform/os.h"
 #include "render/decals.h"
+#include "support/block_map_fixture.h"
 #include "world/articles.h"
 #include "world/blockmap.h"
 #include "world/briefing.h"
 #include "world/collision.h"
 #include "world/mission_hooks.h"
 
-// An axis-aligned box in world units, every face's normal pointing out.
-inline Block Box(float x0, float y0, float z0, float x1, float y1, float z1) {
-  Block b{};
-  const float xs[4] = {x0, x1, x1, x0};
-  const float zs[4] = {z0, z0, z1, z1};
-  for (int c = 0; c < 4; c++) {
-    b.x[c] = b.x[c + 4] = xs[c] * 10.0f;
-    b.z[c] = b.z[c + 4] = zs[c] * 10.0f;
-    b.y[c] = y1 * 10.0f;
-    b.y[c + 4] = y0 * 10.0f;
-  }
-  return b;
-}
-
 // The floor everybody stands on: its top is y = 0.
 inline Block Floor() { return Box(-40, -1, -40, 40, 0, 40); }
 
-inline void LoadMap(const std::vector<Block>& blocks) {
-  const std::string dir = ::testing::TempDir();
-  // One file per process: ctest runs many of these tests at once.
-  const std::string name = "combat_fight_map_" + std::to_string(getpid()) + ".bd1";
-  FILE* f = std::fopen((dir + name).c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  char names[BlockFileHeaderSize - 2] = {};
-  std::fwrite(names, 1, sizeof names, f);
-  const int16_t count = static_cast<int16_t>(blocks.size());
-  std::fwrite(&count, sizeof count, 1, f);
-  if (!blocks.empty()) std::fwrite(blocks.data(), sizeof(Block), blocks.size(), f);
-  std::fclose(f);
-  LoadBlockMap(dir.c_str(), name.c_str());
-  std::remove((dir + name).c_str());
-  ASSERT_EQ(BlockCount, static_cast<int>(blocks.size()));
-  std::memset(FaceCache, 0, sizeof FaceCache);
-}
+inline void LoadMap(const std::vector<Block>& blocks) { LoadBlocks("combat_fight_map", blocks); }
 
 // Sound numbers played, in order, while a test listens.
 inline std::vector<int> SoundsPlayed;

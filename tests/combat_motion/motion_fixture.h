@@ -1,11 +1,9 @@
 // Characters on small block maps that the tests write as block files and
 // load with the game's own loader, so motion runs against the real queries.
 #pragma once
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,45 +19,15 @@
 #include "combat/motion.h"
 #include "combat/pickups.h"
 #include "platform/os.h"
+#include "support/block_map_fixture.h"
 #include "world/blockmap.h"
 #include "world/briefing.h"
 #include "world/collision.h"
 
-// An axis-aligned box in world units.  Corners 0..3 are the top, 4..7 the
-// bottom under them, ordered so that every face's normal points out.
-inline Block Box(float x0, float y0, float z0, float x1, float y1, float z1) {
-  Block b{};
-  const float xs[4] = {x0, x1, x1, x0};
-  const float zs[4] = {z0, z0, z1, z1};
-  for (int c = 0; c < 4; c++) {
-    b.x[c] = b.x[c + 4] = xs[c] * 10.0f;
-    b.z[c] = b.z[c + 4] = zs[c] * 10.0f;
-    b.y[c] = y1 * 10.0f;
-    b.y[c + 4] = y0 * 10.0f;
-  }
-  return b;
-}
-
 // The big floor every test stands on: its top is y = 0.
 inline Block Floor() { return Box(-30, -1, -30, 30, 0, 30); }
 
-// Writes the blocks as a block file and loads it.
-inline void LoadMap(const std::vector<Block>& blocks) {
-  const std::string dir = ::testing::TempDir();
-  // One file per process: ctest runs the cases of this suite side by side.
-  const std::string name = "motion_map_" + std::to_string(getpid()) + ".bd1";
-  FILE* f = std::fopen((dir + name).c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  char names[BlockFileHeaderSize - 2] = {};
-  std::fwrite(names, 1, sizeof names, f);
-  const int16_t count = static_cast<int16_t>(blocks.size());
-  std::fwrite(&count, sizeof count, 1, f);
-  std::fwrite(blocks.data(), sizeof(Block), blocks.size(), f);
-  std::fclose(f);
-  LoadBlockMap(dir.c_str(), name.c_str());
-  ASSERT_EQ(BlockCount, static_cast<int>(blocks.size()));
-  std::memset(FaceCache, 0, sizeof FaceCache);
-}
+inline void LoadMap(const std::vector<Block>& blocks) { LoadBlocks("motion_map", blocks); }
 
 class MotionTest : public ::testing::Test {
  protected:

@@ -7,6 +7,7 @@
 #include "platform/image.h"
 #include "platform/xmesh.h"
 #include "scene_fixture.h"
+#include "scene_frame.h"
 #include "world/blockmap.h"
 #include "world_blockmap/map_fixture.h"
 
@@ -75,21 +76,6 @@ Human& Put(int slot, int type, int weapon, float x, float z, float yaw, int fram
   return h;
 }
 
-void DrawStagedFrame() {
-  SetFixedRenderStates();
-  GfxClear(GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF0F0F0Fu, 1.0f);
-  GfxBeginScene();
-  GfxSetFog(true);
-  GfxSetFogColour(FrameFogColour());
-  GfxSetFogRange(5.0f, 70.0f);
-  GfxSetTransform(GFX_PROJECTION,
-                  MatrixPerspectiveFovLH(65.0f * 0.017453289f, 1.3333334f, 0.1f, 80.0f));
-  GfxSetVertexFormat(GFX_VERTEX_MAP);
-  SetViewFromCamera();
-  DrawScene3D();
-  GfxEndScene();
-}
-
 TEST_F(StagedScene, CharactersAndWeaponsOnAFloor) {
   // A floor with a wall behind, in a plain grey of the map's texture 0.
   std::vector<uint32_t> grey(64 * 64, 0xFF8A8478u);
@@ -122,7 +108,7 @@ TEST_F(StagedScene, CharactersAndWeaponsOnAFloor) {
   ConfigData.ParticleEffects = 1;
   Camera = {0, 1.7f, -0.5f, 0, -0.12f, 0};
 
-  DrawStagedFrame();
+  DrawSceneFrame();
   ASSERT_EQ(chdir(cwd_), 0);
   EXPECT_TRUE(GfxSaveBackBufferPng("content_scene.png"));
   ASSERT_EQ(chdir(SELKHAR_STAGE), 0);
@@ -145,7 +131,7 @@ TEST_F(StagedScene, CharactersAndWeaponsOnAFloor) {
   Humans[2].yaw = Humans[2].legYaw = 1.5707964f;
   Humans[3].tilt = -1.2f;
   Humans[3].state = 1;
-  DrawStagedFrame();
+  DrawSceneFrame();
   ASSERT_EQ(chdir(cwd_), 0);
   EXPECT_TRUE(GfxSaveBackBufferPng("content_profile.png"));
   ASSERT_EQ(chdir(SELKHAR_STAGE), 0);

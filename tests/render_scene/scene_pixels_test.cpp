@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "scene_fixture.h"
+#include "scene_frame.h"
 
 namespace {
 
@@ -134,18 +135,7 @@ class ScenePixels : public ::testing::Test {
 
   // One frame as the game draws it, without the overlay.
   void Frame() {
-    SetFixedRenderStates();
-    GfxClear(GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF0F0F0Fu, 1.0f);
-    GfxBeginScene();
-    GfxSetFog(true);
-    GfxSetFogColour(FrameFogColour());
-    GfxSetFogRange(5.0f, 70.0f);
-    GfxSetTransform(GFX_PROJECTION,
-                    MatrixPerspectiveFovLH(65.0f * 0.017453289f, 1.3333334f, 0.1f, 80.0f));
-    GfxSetVertexFormat(GFX_VERTEX_MAP);
-    SetViewFromCamera();
-    DrawScene3D();
-    GfxEndScene();
+    DrawSceneFrame();
     pixels_.assign(640 * 480, 0);
     ASSERT_TRUE(GfxReadBackBuffer(pixels_.data()));
   }

@@ -11,83 +11,10 @@
 #include <random>
 
 #include "map_fixture.h"
+#include "plain_queries.h"
 #include "platform/maths.h"
 
 namespace {
-
-// ---- the plain loops, straight from the rules ----
-bool RefFacePasses(int b, int f, Vec3 p) {
-  Vec3 d = FaceCentres[b][f] - p;
-  NormalizeVec3(d);
-  return AngleBetween(d, FaceNormals[b][f]) <= 1.570796f;
-}
-
-bool RefInside(int b, Vec3 p) {
-  for (int f = 0; f < 6; f++) {
-    if (!RefFacePasses(b, f, p)) return false;
-  }
-  return true;
-}
-
-bool RefBands(int b, int bx, int bz) {
-  return (BandMaskX[b] & (1 << bx)) != 0 && (BandMaskZ[b] & (1 << bz)) != 0;
-}
-
-int RefPointInBlocks(Vec3 p) {
-  for (int b = 0; b < BlockCount; b++) {
-    if (RefBands(b, BandOf(p.x, BandLimitX), BandOf(p.z, BandLimitZ)) && RefInside(b, p)) return 1;
-  }
-  return 0;
-}
-
-uint8_t RefCache[MaxBlocks][ProbeSlots];
-
-int RefFindBlockAt(Vec3 p, int slot, int* face) {
-  int result = -1;
-  for (int b = 0; b < BlockCount; b++) {
-    if (!RefBands(b, BandOf(p.x, BandLimitX), BandOf(p.z, BandLimitZ))) continue;
-    int f = RefCache[b][slot], passed = 0;
-    for (; passed < 6; passed++, f = (f + 1) % 6) {
-      if (!RefFacePasses(b, f, p)) {
-        RefCache[b][slot] = static_cast<uint8_t>(f);
-        break;
-      }
-    }
-    if (passed == 6) {
-      result = b;
-      *face = RefCache[b][slot];
-    }
-  }
-  return result;
-}
-
-int RefRay(Vec3 a, Vec3 b, Vec3* hit, bool first) {
-  float length = Length(b - a);
-  Vec3 s = Normalized(b - a);
-  s = {s.x * 0.001f, s.y * 0.001f, s.z * 0.001f};
-  int ax = BandOf(a.x, BandLimitX), az = BandOf(a.z, BandLimitZ);
-  bool same = ax == BandOf(b.x, BandLimitX) && az == BandOf(b.z, BandLimitZ);
-  int best = -1;
-  float bestDistance = 0;
-  for (int k = 0; k < BlockCount; k++) {
-    if (same && !RefBands(k, ax, az)) continue;
-    for (int f = 0; f < 6; f++) {
-      Plane plane{FacePlanes[k][f][0], FacePlanes[k][f][1], FacePlanes[k][f][2], FacePlanes[k][f][3]};
-      Vector3 h3;
-      if (!PlaneIntersectLine(plane, {a.x, a.y, a.z}, {b.x, b.y, b.z}, &h3)) continue;
-      Vec3 h{h3.x, h3.y, h3.z};
-      if (!(Length(a - h) <= length && Length(b - h) <= length)) continue;
-      if (!RefInside(k, h + s)) continue;
-      if (first) return 6 * k + f;
-      if (best == -1 || Length(a - h) < bestDistance) {
-        best = 6 * k + f;
-        bestDistance = Length(a - h);
-        *hit = h;
-      }
-    }
-  }
-  return best;
-}
 
 bool SameBits(Vec3 a, Vec3 b) { return memcmp(&a, &b, sizeof a) == 0; }
 

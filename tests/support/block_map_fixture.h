@@ -1,0 +1,60 @@
+// Small block maps built in a test, written as block files and loaded with
+// the game's own loader, so the code under test runs against the real
+// collision queries.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "world/blockmap.h"
+#include "world/collision.h"
+
+// An axis-aligned box in world units.  Corners 0..3 are the top, 4..7 the
+// bottom under them, ordered so that every face's normal points out.
+inline Block Box(float x0, float y0, float z0, float x1, float y1, float z1) {
+  Block b{};
+  const float xs[4] = {x0, x1, x1, x0};
+  const float zs[4] = {z0, z0, z1, z1};
+  for (int c = 0; c < 4; c++) {
+    b.x[c] = b.x[c + 4] = xs[c] * 10.0f;
+    b.z[c] = b.z[c + 4] = zs[c] * 10.0f;
+    b.y[c] = y1 * 10.0f;
+    b.y[c + 4] = y0 * 10.0f;
+  }
+  return b;
+}
+
+// A block file: blank texture names, the block count, the blocks.
+inline void WriteBlockFile(const std::string& path, const std::vector<Block>& blocks) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  char names[BlockFileHeaderSize - 2] = {};
+  std::fwrite(names, 1, sizeof names, f);
+  const int16_t count = static_cast<int16_t>(blocks.size());
+  std::fwrite(&count, sizeof count, 1, f);
+  if (!blocks.empty()) std::fwrite(blocks.data(), sizeof(Block), blocks.size(), f);
+  std::fclose(f);
+}
+
+// The name of this process's map file: ctest runs the cases of a suite in
+// parallel processes, so each writes its own.
+inline std::string BlockFileName(const char* stem) {
+  return std::string(stem) + "_" + std::to_string(::getpid()) + ".bd1";
+}
+
+// Loads the blocks as the map through a temporary file named after 'stem',
+// and forgets the faces the queries found on the map before.
+inline void LoadBlocks(const char* stem, const std::vector<Block>& blocks) {
+  const std::string dir = ::testing::TempDir();
+  const std::string name = BlockFileName(stem);
+  WriteBlockFile(dir + name, blocks);
+  if (::testing::Test::HasFatalFailure()) return;
+  LoadBlockMap(dir.c_str(), name.c_str());
+  std::remove((dir + name).c_str());
+  ASSERT_EQ(BlockCount, static_cast<int>(blocks.size()));
+  std::memset(FaceCache, 0, sizeof FaceCache);
+}
