@@ -1,8 +1,6 @@
 // bd1 build: the text form of a block map back into the file.
-#include <cerrno>
-#include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "tools/tool/bd1_text.h"
@@ -16,13 +14,6 @@ struct Word {
   std::string text;
   bool quoted;
 };
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool SplitLine(const std::string& line, std::vector<Word>& words, std::string& error) {
   words.clear();
@@ -54,8 +45,8 @@ bool SplitLine(const std::string& line, std::vector<Word>& words, std::string& e
         char e = line[i++];
         if (e == '"' || e == '\\') {
           word.text += e;
-        } else if (e == 'x' && i + 1 < line.size() && HexDigit(line[i]) >= 0 && HexDigit(line[i + 1]) >= 0) {
-          word.text += static_cast<char>(HexDigit(line[i]) * 16 + HexDigit(line[i + 1]));
+        } else if (e == 'x' && i + 1 < line.size() && HexDigitValue(line[i]) >= 0 && HexDigitValue(line[i + 1]) >= 0) {
+          word.text += static_cast<char>(HexDigitValue(line[i]) * 16 + HexDigitValue(line[i + 1]));
           i += 2;
         } else {
           error = "bad escape in string (use \\\" \\\\ or \\xNN)";
@@ -73,35 +64,10 @@ bool SplitLine(const std::string& line, std::vector<Word>& words, std::string& e
 }
 
 bool ParseInt(const Word& word, long low, long high, long* out) {
-  if (word.quoted || word.text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  long value = strtol(word.text.c_str(), &end, 10);
-  if (*end != 0 || errno == ERANGE || value < low || value > high) return false;
-  *out = value;
-  return true;
+  return !word.quoted && ParseTextInt(word.text, low, high, out);
 }
 
-bool ParseFloat(const Word& word, float* out) {
-  if (word.quoted || word.text.empty()) return false;
-  const std::string& t = word.text;
-  if (t.compare(0, 5, "bits:") == 0) {
-    if (t.size() != 13) return false;
-    uint32_t bits = 0;
-    for (size_t i = 5; i < t.size(); i++) {
-      int d = HexDigit(t[i]);
-      if (d < 0) return false;
-      bits = bits * 16 + static_cast<uint32_t>(d);
-    }
-    memcpy(out, &bits, sizeof bits);
-    return true;
-  }
-  char* end = nullptr;
-  float value = strtof(t.c_str(), &end);
-  if (*end != 0) return false;
-  *out = value;
-  return true;
-}
+bool ParseFloat(const Word& word, float* out) { return !word.quoted && ParseTextFloat(word.text, out); }
 
 void PutInt32(uint8_t* p, int32_t value) { memcpy(p, &value, sizeof value); }
 void PutFloat(uint8_t* p, float value) { memcpy(p, &value, sizeof value); }
@@ -127,19 +93,11 @@ bool BlockTextToBytes(const std::string& text, std::vector<uint8_t>& bytes, std:
   bool inBlock = false;
   PendingBlock pending{};
 
-  size_t at = 0;
-  int lineNumber = 0;
+  TextLines lines{text};
+  std::string line;
   std::vector<Word> w;
-  auto fail = [&](const std::string& message) {
-    error = "line " + std::to_string(lineNumber) + ": " + message;
-    return false;
-  };
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at);
-    at = end + 1;
-    lineNumber++;
+  auto fail = [&](const std::string& message) { return lines.Fail(error, message); };
+  while (lines.Next(line)) {
     std::string splitError;
     if (!SplitLine(line, w, splitError)) return fail(splitError);
     if (w.empty()) continue;
@@ -212,23 +170,17 @@ bool BlockTextToBytes(const std::string& text, std::vector<uint8_t>& bytes, std:
       if (!trailing.empty()) return fail("a block after the trailing bytes");
       inBlock = true;
       pending = PendingBlock{};
-      pending.line = lineNumber;
+      pending.line = lines.number;
     } else if (key == "trailing") {
       for (size_t i = 1; i < w.size(); i++) {
-        const std::string& hex = w[i].text;
-        if (w[i].quoted || hex.size() % 2) return fail("trailing bytes are pairs of hex digits");
-        for (size_t j = 0; j < hex.size(); j += 2) {
-          int hi = HexDigit(hex[j]), lo = HexDigit(hex[j + 1]);
-          if (hi < 0 || lo < 0) return fail("trailing bytes are pairs of hex digits");
-          trailing.push_back(static_cast<uint8_t>(hi * 16 + lo));
-        }
+        if (w[i].quoted || !ParseHexBytes(w[i].text, trailing)) return fail("trailing bytes are pairs of hex digits");
       }
     } else {
       return fail("unknown keyword '" + key + "' (texture, count, block, trailing)");
     }
   }
   if (inBlock) {
-    lineNumber = pending.line;
+    lines.number = pending.line;
     return fail("block without end");
   }
   if (!countGiven) {
@@ -264,24 +216,5 @@ bool BlockTextToBytes(const std::string& text, std::vector<uint8_t>& bytes, std:
 }
 
 int BuildBlockText(const char* textPath, const char* outPath) {
-  std::vector<uint8_t> raw;
-  bool fromStdin = !strcmp(textPath, "-");
-  if (fromStdin) {
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, stdin)) > 0) raw.insert(raw.end(), buffer, buffer + n);
-    if (ferror(stdin)) return ToolError("bd1 build: cannot read stdin");
-  } else if (!ReadWholeFile(textPath, raw)) {
-    return ToolError("bd1 build: cannot read %s: %s", textPath, strerror(errno));
-  }
-  std::string text(raw.begin(), raw.end());
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!BlockTextToBytes(text, bytes, error)) {
-    return ToolError("bd1 build: %s: %s", fromStdin ? "stdin" : textPath, error.c_str());
-  }
-  if (!WriteWholeFile(outPath, bytes.data(), bytes.size())) {
-    return ToolError("bd1 build: cannot write %s: %s", outPath, strerror(errno));
-  }
-  return 0;
+  return BuildFileFromText("bd1 build", textPath, outPath, BlockTextToBytes);
 }

@@ -1,9 +1,5 @@
 // bd1 dump: a block file as text.
-#include <cerrno>
-#include <cstdarg>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "tools/tool/bd1_text.h"
@@ -11,30 +7,6 @@
 #include "world/blockmap.h"
 
 namespace {
-
-void Append(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void Append(std::string& text, const char* format, ...) {
-  char buffer[512];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  text += buffer;
-}
-
-// Digits that read back to the same float; anything that would not (a NaN
-// with a payload or a sign) is written as its bits.
-void AppendFloat(std::string& text, float value) {
-  char buffer[64];
-  FormatFloat(buffer, value);
-  float back = strtof(buffer, nullptr);
-  if (memcmp(&back, &value, sizeof value) != 0) {
-    uint32_t bits;
-    memcpy(&bits, &value, sizeof bits);
-    snprintf(buffer, sizeof buffer, "bits:%08x", bits);
-  }
-  text += buffer;
-}
 
 void AppendQuoted(std::string& text, const uint8_t* bytes, size_t length) {
   text += '"';
@@ -44,7 +16,7 @@ void AppendQuoted(std::string& text, const uint8_t* bytes, size_t length) {
       text += '\\';
       text += static_cast<char>(c);
     } else if (c < 0x20 || c >= 0x7F) {
-      Append(text, "\\x%02x", c);
+      AppendFormat(text, "\\x%02x", c);
     } else {
       text += static_cast<char>(c);
     }
@@ -91,67 +63,53 @@ bool BlockBytesToText(const std::vector<uint8_t>& bytes, const char* source, std
   if (stanzas > whole) stanzas = whole;
 
   text = Header;
-  Append(text, "# from %s: %zu block%s\n\n", source, stanzas, stanzas == 1 ? "" : "s");
+  AppendFormat(text, "# from %s: %zu block%s\n\n", source, stanzas, stanzas == 1 ? "" : "s");
   for (int t = 0; t < MapTextureCount; t++) {
     const uint8_t* field = data + t * TextureNameSize;
     // Up to the last byte that is not zero: the rest of the field is zeros.
     size_t used = TextureNameSize;
     while (used > 0 && field[used - 1] == 0) used--;
-    Append(text, "texture %d ", t);
+    AppendFormat(text, "texture %d ", t);
     AppendQuoted(text, field, used);
     text += '\n';
   }
   if (count != static_cast<int>(stanzas)) {
-    Append(text, "\n# The file's block count differs from the blocks it holds.\ncount %d\n", count);
+    AppendFormat(text, "\n# The file's block count differs from the blocks it holds.\ncount %d\n", count);
   }
   if (stanzas > static_cast<size_t>(MaxBlocks)) {
-    Append(text, "# The game reads only the first %d blocks.\n", MaxBlocks);
+    AppendFormat(text, "# The game reads only the first %d blocks.\n", MaxBlocks);
   }
 
   for (size_t b = 0; b < stanzas; b++) {
     const uint8_t* block = data + BlockFileHeaderSize + b * sizeof(Block);
-    Append(text, "\nblock %zu\n", b);
+    AppendFormat(text, "\nblock %zu\n", b);
     for (int c = 0; c < 8; c++) {
-      Append(text, "  corner %d  ", c);
-      AppendFloat(text, FloatAt(block + 4 * c));
+      AppendFormat(text, "  corner %d  ", c);
+      AppendExactFloat(text, FloatAt(block + 4 * c));
       text += ' ';
-      AppendFloat(text, FloatAt(block + 32 + 4 * c));
+      AppendExactFloat(text, FloatAt(block + 32 + 4 * c));
       text += ' ';
-      AppendFloat(text, FloatAt(block + 64 + 4 * c));
+      AppendExactFloat(text, FloatAt(block + 64 + 4 * c));
       text += '\n';
     }
     for (int f = 0; f < 6; f++) {
-      Append(text, "  face %d  texture %d  uv", f, IntAt(block + 288 + 4 * f));
+      AppendFormat(text, "  face %d  texture %d  uv", f, IntAt(block + 288 + 4 * f));
       for (int j = 0; j < 4; j++) {
         text += "  ";
-        AppendFloat(text, FloatAt(block + 96 + 4 * (4 * f + j)));
+        AppendExactFloat(text, FloatAt(block + 96 + 4 * (4 * f + j)));
         text += ' ';
-        AppendFloat(text, FloatAt(block + 192 + 4 * (4 * f + j)));
+        AppendExactFloat(text, FloatAt(block + 192 + 4 * (4 * f + j)));
       }
       text += '\n';
     }
     int32_t reserved = IntAt(block + 312);
-    if (reserved != 0) Append(text, "  reserved %d\n", reserved);
+    if (reserved != 0) AppendFormat(text, "  reserved %d\n", reserved);
     text += "end\n";
   }
 
   size_t rest = BlockFileHeaderSize + stanzas * sizeof(Block);
-  if (rest < bytes.size()) {
-    Append(text, "\n# %zu more bytes after the blocks, kept as they are.\n", bytes.size() - rest);
-    for (size_t i = rest; i < bytes.size(); i += 32) {
-      text += "trailing ";
-      for (size_t j = i; j < bytes.size() && j < i + 32; j++) Append(text, "%02x", data[j]);
-      text += '\n';
-    }
-  }
+  AppendTrailingBytes(text, data, rest, bytes.size(), "blocks");
   return true;
 }
 
-int DumpBlockText(const char* path) {
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) return ToolError("bd1 dump: cannot read %s: %s", path, strerror(errno));
-  std::string text, error;
-  if (!BlockBytesToText(bytes, path, text, error)) return ToolError("bd1 dump: %s: %s", path, error.c_str());
-  fwrite(text.data(), 1, text.size(), stdout);
-  return 0;
-}
+int DumpBlockText(const char* path) { return DumpFileAsText("bd1 dump", path, BlockBytesToText); }

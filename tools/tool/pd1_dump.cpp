@@ -1,8 +1,5 @@
 // pd1 dump: a point file as text.
-#include <cerrno>
-#include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "tools/tool/pd1_text.h"
@@ -11,29 +8,6 @@
 #include "world/points.h"
 
 namespace {
-
-void Append(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void Append(std::string& text, const char* format, ...) {
-  char buffer[512];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  text += buffer;
-}
-
-// Digits that read back to the same float; anything else as its bits.
-void AppendFloat(std::string& text, float value) {
-  char buffer[64];
-  FormatFloat(buffer, value);
-  float back = strtof(buffer, nullptr);
-  if (memcmp(&back, &value, sizeof value) != 0) {
-    uint32_t bits;
-    memcpy(&bits, &value, sizeof bits);
-    snprintf(buffer, sizeof buffer, "bits:%08x", bits);
-  }
-  text += buffer;
-}
 
 const char Header[] =
     "# Selkhar point file.  Positions are file units, ten to a world unit; the\n"
@@ -68,31 +42,31 @@ void AppendNote(std::string& text, int i, int8_t id) {
   text += name ? name : "no behaviour of its own";
   auto pointRef = [&](const char* what, int index) {
     if (PointValid(index))
-      Append(text, ", %s point %d", what, index);
+      AppendFormat(text, ", %s point %d", what, index);
     else
-      Append(text, ", %s names no point", what);
+      AppendFormat(text, ", %s names no point", what);
   };
   switch (p.type) {
     case PointCharacter:
     case PointCharacterOneGun:
       if (PointValid(p.p2))
-        Append(text, ", type %d team %d", MapPoints[p.p2].p2, MapPoints[p.p2].p3);
+        AppendFormat(text, ", type %d team %d", MapPoints[p.p2].p2, MapPoints[p.p2].p3);
       else
         text += ", definition names no point";
       pointRef("path", p.p3);
       if (id == 0) text += "; the player";
       break;
     case PointWeapon:
-      Append(text, " %s, %d rounds", WeaponName(p.p2).c_str(), static_cast<uint8_t>(p.p3));
+      AppendFormat(text, " %s, %d rounds", WeaponName(p.p2).c_str(), static_cast<uint8_t>(p.p3));
       break;
     case PointWeaponChoice:
-      Append(text, " %s or %s", WeaponName(p.p2).c_str(), WeaponName(p.p3).c_str());
+      AppendFormat(text, " %s or %s", WeaponName(p.p2).c_str(), WeaponName(p.p3).c_str());
       break;
     case PointArticle:
-      Append(text, " kind %d, %s", p.p2, p.p3 ? "dropped" : "at its height");
+      AppendFormat(text, " kind %d, %s", p.p2, p.p3 ? "dropped" : "at its height");
       break;
     case PointPath:
-      if (p.p2 >= 0 && p.p2 <= 6) Append(text, ", %s", PathActions[p.p2]);
+      if (p.p2 >= 0 && p.p2 <= 6) AppendFormat(text, ", %s", PathActions[p.p2]);
       pointRef(p.p2 == 3 ? "followed character" : "next", p.p3);
       break;
     case PointFork:
@@ -107,18 +81,18 @@ void AppendNote(std::string& text, int i, int8_t id) {
       pointRef("next", p.p3);
       break;
     case PointWaitTime:
-      Append(text, " %d", p.p2);
+      AppendFormat(text, " %d", p.p2);
       pointRef("next", p.p3);
       break;
     case PointMessage:
-      Append(text, " line %d", p.p2);
+      AppendFormat(text, " line %d", p.p2);
       pointRef("next", p.p3);
       break;
     default:
       break;
   }
   for (int c = 0; c < 3; c++)
-    if (id == ScriptStartIds[c]) Append(text, "; script chain %d starts here", c);
+    if (id == ScriptStartIds[c]) AppendFormat(text, "; script chain %d starts here", c);
 }
 
 }  // namespace
@@ -174,45 +148,31 @@ bool PointBytesToText(const std::vector<uint8_t>& bytes, const char* source, std
   SetMapPoints(records.data(), static_cast<int>(lines < MaxMapPoints ? lines : MaxMapPoints));
 
   text = Header;
-  Append(text, "# from %s: %zu point%s\n", source, lines, lines == 1 ? "" : "s");
+  AppendFormat(text, "# from %s: %zu point%s\n", source, lines, lines == 1 ? "" : "s");
   if (count != static_cast<int>(lines))
-    Append(text, "\n# The file's point count differs from the points it holds.\ncount %d\n", count);
+    AppendFormat(text, "\n# The file's point count differs from the points it holds.\ncount %d\n", count);
   if (lines > static_cast<size_t>(MaxMapPoints))
-    Append(text, "# The game reads only the first %d points.\n", MaxMapPoints);
+    AppendFormat(text, "# The game reads only the first %d points.\n", MaxMapPoints);
   text += '\n';
   for (size_t i = 0; i < lines; i++) {
     const PointRecord& r = records[i];
-    Append(text, "point %zu  %d  ", i, r.type);
-    AppendFloat(text, r.x);
+    AppendFormat(text, "point %zu  %d  ", i, r.type);
+    AppendExactFloat(text, r.x);
     text += ' ';
-    AppendFloat(text, r.y);
+    AppendExactFloat(text, r.y);
     text += ' ';
-    AppendFloat(text, r.z);
+    AppendExactFloat(text, r.z);
     text += "  ";
-    AppendFloat(text, r.angle);
+    AppendExactFloat(text, r.angle);
     // The rounds of a weapon point are an unsigned byte.
     int p3 = r.type == PointWeapon ? static_cast<uint8_t>(r.p3) : r.p3;
-    Append(text, "  %d %d %d", r.p2, p3, r.p4);
+    AppendFormat(text, "  %d %d %d", r.p2, p3, r.p4);
     if (i < static_cast<size_t>(MaxMapPoints)) AppendNote(text, static_cast<int>(i), r.p4);
     text += '\n';
   }
   size_t rest = 2 + lines * PointRecordSize;
-  if (rest < bytes.size()) {
-    Append(text, "\n# %zu more bytes after the points, kept as they are.\n", bytes.size() - rest);
-    for (size_t i = rest; i < bytes.size(); i += 32) {
-      text += "trailing ";
-      for (size_t j = i; j < bytes.size() && j < i + 32; j++) Append(text, "%02x", data[j]);
-      text += '\n';
-    }
-  }
+  AppendTrailingBytes(text, data, rest, bytes.size(), "points");
   return true;
 }
 
-int DumpPointText(const char* path) {
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) return ToolError("pd1 dump: cannot read %s: %s", path, strerror(errno));
-  std::string text, error;
-  if (!PointBytesToText(bytes, path, text, error)) return ToolError("pd1 dump: %s: %s", path, error.c_str());
-  fwrite(text.data(), 1, text.size(), stdout);
-  return 0;
-}
+int DumpPointText(const char* path) { return DumpFileAsText("pd1 dump", path, PointBytesToText); }
