@@ -94,10 +94,11 @@ TEST_F(MapWalk, ThePlayerWalksEveryGeneratedMap) {
       // A jump under a low ceiling may carry the head, and the eye with it,
       // into the ceiling: the rise and fall are checked against ceilings only
       // by the next frame's head probe.  Standing (vy 0), the eye is clear.
-      if (p.vy == 0.0f)
+      if (p.vy == 0.0f) {
         ASSERT_FALSE(PointInBlocks(Camera.x, Camera.y, Camera.z))
-          << MissionCatalogue[row].listName << " frame " << f << " camera " << Camera.x << ", "
-          << Camera.y << ", " << Camera.z << " feet " << p.y;
+            << MissionCatalogue[row].listName << " frame " << f << " camera " << Camera.x
+            << ", " << Camera.y << ", " << Camera.z << " feet " << p.y;
+      }
       ASSERT_GT(p.y, -10.0f) << MissionCatalogue[row].listName;
       const float dx = p.x - startX, dz = p.z - startZ;
       if (dx * dx + dz * dz > farthest) farthest = dx * dx + dz * dz;
