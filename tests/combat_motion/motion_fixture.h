@@ -20,6 +20,7 @@
 #include "combat/pickups.h"
 #include "platform/os.h"
 #include "support/block_map_fixture.h"
+#include "support/character_fixture.h"
 #include "world/blockmap.h"
 #include "world/briefing.h"
 #include "world/collision.h"
@@ -51,22 +52,7 @@ class MotionTest : public ::testing::Test {
   // An ordinary character (type 2, 110 hit points) with an MP5 in slot 1.
   static Human& Place(int i, float x, float y, float z, float yaw = 0.0f, int type = 2,
                       int team = 1) {
-    Human& h = Humans[i];
-    h = Human{};
-    h.x = x;
-    h.y = y;
-    h.z = z;
-    h.yaw = h.legYaw = yaw;
-    h.type = static_cast<int8_t>(type);
-    h.team = static_cast<uint8_t>(team);
-    h.hp = HumanTypeTable[type].hitPoints;
-    h.state = HumanActive;
-    h.slot = 1;
-    h.weapon[1] = 1;
-    h.magazine[1] = 30;
-    h.spare[1] = 60;
-    h.hitFrom = NoHitFrom;
-    return h;
+    return PlaceCharacter(i, x, y, z, yaw, type, team);
   }
 
   // Frames with the same bits held by character i.
