@@ -52,6 +52,21 @@ inline void MakeDirs(const std::string& file) {
     }
 }
 
+// Releases what a scene suite made (meshes, texture slots, the device), puts
+// the default backend back and removes the suite's scratch folder.
+inline void ReleaseSceneDevice(const std::string& dir) {
+  ReleaseMeshes();
+  for (GfxTexture& t : TextureSlots) {
+    if (t) GfxReleaseTexture(t);
+    t = nullptr;
+  }
+  GfxReleaseDevice();
+  GfxClose();
+  GfxUseGl();
+  std::string cmd = "rm -rf '" + dir + "'";
+  ASSERT_EQ(system(cmd.c_str()), 0);
+}
+
 class SceneTest : public ::testing::Test {
  protected:
   static std::string dir_;
@@ -80,18 +95,7 @@ class SceneTest : public ::testing::Test {
     for (int t = 0; t < TextureSlotCount; t++) TextureSlots[t] = GfxCreateTexture(1, 1, 1, &texel);
   }
 
-  static void TearDownTestSuite() {
-    ReleaseMeshes();
-    for (GfxTexture& t : TextureSlots) {
-      GfxReleaseTexture(t);
-      t = nullptr;
-    }
-    GfxReleaseDevice();
-    GfxClose();
-    GfxUseGl();
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    ASSERT_EQ(system(cmd.c_str()), 0);
-  }
+  static void TearDownTestSuite() { ReleaseSceneDevice(dir_); }
 
   void SetUp() override {
     for (Human& h : Humans) h = Human{};

@@ -101,17 +101,7 @@ class ScenePixels : public ::testing::Test {
   }
 
   static void TearDownTestSuite() {
-    if (!ready_) return;
-    ReleaseMeshes();
-    for (GfxTexture& t : TextureSlots) {
-      if (t) GfxReleaseTexture(t);
-      t = nullptr;
-    }
-    GfxReleaseDevice();
-    GfxClose();
-    GfxUseGl();
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    ASSERT_EQ(system(cmd.c_str()), 0);
+    if (ready_) scene::ReleaseSceneDevice(dir_);
   }
 
   void SetUp() override {
