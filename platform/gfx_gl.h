@@ -9,11 +9,12 @@
 
 struct GfxGlProgram {
   GLuint id = 0;
-  GLint uWorldView = -1, uProjection = -1, uFogRange = -1, uTexture = -1, uAlphaRef = -1;
+  GLint uTransform = -1, uEyeDepth = -1, uFogRange = -1, uTexture = -1, uAlphaRef = -1;
   GLint uFogColour = -1;
   // What this program's uniforms hold now.
   bool valid = false;
-  Matrix worldView, projection;
+  Matrix transform;
+  float eyeDepth[4];
   float fogStart, fogEnd, alphaRef;
   uint32_t fogColour;
 };
@@ -23,6 +24,10 @@ struct GfxGlObjects {
   GLuint stream = 0;          // ring buffer for draws from memory
   GLsizeiptr streamSize = 0;
   GLsizeiptr streamOffset = 0;
+  GLuint indexStream = 0;     // ring buffer for the triangles kept by culling on the CPU
+  GLsizeiptr indexStreamSize = 0;
+  GLsizeiptr indexStreamOffset = 0;
+  bool cullOnCpu = false;     // software rasterizers: drop back faces before they see them
   GLuint white = 0;           // bound for an empty texture slot
   GLuint samplers[3][3][3] = {};  // [min][mag][mip] filter
   GLuint framebuffer = 0, colour = 0, depth = 0;  // the 640 x 480 back buffer
@@ -40,6 +45,10 @@ void GfxGlInvalidateState();
 // Draws what is batched from memory; before anything that reads or changes
 // what those draws use.
 void GfxGlFlush();
+
+// Whether indexed triangle lists drop their back faces on the CPU.  On by
+// itself on a software rasterizer; tests turn it off to compare the pixels.
+void GfxGlSetCullOnCpu(bool on);
 
 // Drawing entry points of the backend table.
 void GfxGlClear(int flags, uint32_t argb, float depth);

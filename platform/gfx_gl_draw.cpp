@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx_facing.h"
 #include "platform/gfx_gl.h"
 #include "platform/gfx_gl_shader.h"
 
@@ -68,8 +69,8 @@ bool Build(const GfxGlShaderKey& key, GfxGlProgram* p) {
   }
   *p = GfxGlProgram{};
   p->id = id;
-  p->uWorldView = glGetUniformLocation(id, "uWorldView");
-  p->uProjection = glGetUniformLocation(id, "uProjection");
+  p->uTransform = glGetUniformLocation(id, "uTransform");
+  p->uEyeDepth = glGetUniformLocation(id, "uEyeDepth");
   p->uFogRange = glGetUniformLocation(id, "uFogRange");
   p->uTexture = glGetUniformLocation(id, "uTexture");
   p->uAlphaRef = glGetUniformLocation(id, "uAlphaRef");
@@ -88,6 +89,7 @@ GfxGlShaderKey KeyOf(const GfxState& s) {
   k.screen = s.format == GFX_VERTEX_SCREEN ? 1 : 0;
   k.fog = s.fog && !k.screen ? 1 : 0;  // screen vertices are never fogged
   k.textured = s.texture && s.texture->name ? 1 : 0;
+  k.white = s.format == GFX_VERTEX_MESH ? 1 : 0;
   return k;
 }
 
@@ -118,15 +120,19 @@ void ApplyUniforms(GfxGlProgram& p, const GfxState& s, bool screen) {
   bool first = !p.valid;
   p.valid = true;
   if (!screen) {
+    // One matrix per vertex instead of two: on a software rasterizer the
+    // vertex stage runs on the drawing thread.
     Matrix wv = MatrixMultiply(s.transforms[GFX_WORLD], s.transforms[GFX_VIEW]);
-    if (first || memcmp(&wv, &p.worldView, sizeof wv) != 0) {
-      glUniformMatrix4fv(p.uWorldView, 1, GL_FALSE, &wv.m[0][0]);
-      p.worldView = wv;
+    Matrix t = MatrixMultiply(wv, s.transforms[GFX_PROJECTION]);
+    for (auto& row : t.m) row[2] = row[2] * 2.0f - row[3];  // depth 0..w becomes -w..w
+    if (first || memcmp(&t, &p.transform, sizeof t) != 0) {
+      glUniformMatrix4fv(p.uTransform, 1, GL_FALSE, &t.m[0][0]);
+      p.transform = t;
     }
-    const Matrix& proj = s.transforms[GFX_PROJECTION];
-    if (first || memcmp(&proj, &p.projection, sizeof proj) != 0) {
-      glUniformMatrix4fv(p.uProjection, 1, GL_FALSE, &proj.m[0][0]);
-      p.projection = proj;
+    float depth[4] = {wv.m[0][2], wv.m[1][2], wv.m[2][2], wv.m[3][2]};
+    if (p.uEyeDepth >= 0 && (first || memcmp(depth, p.eyeDepth, sizeof depth) != 0)) {
+      glUniform4fv(p.uEyeDepth, 1, depth);
+      memcpy(p.eyeDepth, depth, sizeof depth);
     }
   }
   if (p.uFogRange >= 0 && (first || p.fogStart != s.fogStart || p.fogEnd != s.fogEnd)) {
@@ -276,9 +282,11 @@ bool GfxGlCreatePrograms() {
   for (GfxGlProgram& p : Programs) p = GfxGlProgram{};
   Pending.vertices = 0;
   Pending.data.clear();
-  // The commonest programs: the 3-D pass with fog and the screen overlay.
-  GfxGlShaderKey world{0, 0, 8, 1, 0, 1}, screen{0, 0, 8, 0, 1, 1};
-  return Build(world, &Programs[world.index()]) && Build(screen, &Programs[screen.index()]);
+  // The commonest programs: the map and the models with fog, and the screen overlay.
+  const GfxGlShaderKey common[] = {{0, 0, 8, 1, 0, 1, 0}, {0, 0, 8, 1, 0, 1, 1}, {0, 0, 8, 0, 1, 1, 0}};
+  for (const GfxGlShaderKey& k : common)
+    if (!Build(k, &Programs[k.index()])) return false;
+  return true;
 }
 
 void GfxGlDestroyPrograms() {
@@ -368,12 +376,56 @@ void GfxGlDrawBuffer(const GfxState& s, GfxVertexBufferRec* b, GfxPrimitive type
   glDrawArrays(GlMode(type), start, vertexCount);
 }
 
+namespace {
+
+// Models are where the triangles are; below this a draw is not worth the pass.
+constexpr int CullOnCpuMinTriangles = 32;
+
+// Sends only the triangles of a list that may face the camera, through the
+// index ring.  False when it cannot (the caller then draws them all).
+bool DrawFacing(const GfxState& s, const GfxVertexBufferRec* v, const GfxIndexBufferRec* i,
+                int startIndex, int indexCount) {
+  GLsizeiptr bytes = static_cast<GLsizeiptr>(indexCount) * 4;
+  if (bytes > GfxGl.indexStreamSize) return false;
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GfxGl.indexStream);
+  if (GfxGl.indexStreamOffset + bytes > GfxGl.indexStreamSize) {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GfxGl.indexStreamSize, nullptr, GL_STREAM_DRAW);
+    GfxGl.indexStreamOffset = 0;
+  }
+  auto* dst = static_cast<uint32_t*>(glMapBufferRange(
+      GL_ELEMENT_ARRAY_BUFFER, GfxGl.indexStreamOffset, bytes,
+      GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT));
+  if (!dst) return false;
+  int stride = GfxVertexStride(s.format);
+  uint32_t vertexCount = static_cast<uint32_t>(v->data.size() / stride);
+  int kept = GfxKeepFacing(GfxFacingEyeOf(Programs[Now.program].transform), s.cull,
+                           v->data.data(), stride, vertexCount, i->data.data() + startIndex,
+                           indexCount, dst);
+  glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
+  if (kept > 0)
+    glDrawRangeElements(GL_TRIANGLES, 0, i->maxIndex, kept, GL_UNSIGNED_INT,
+                        reinterpret_cast<const void*>(static_cast<uintptr_t>(GfxGl.indexStreamOffset)));
+  GfxGl.indexStreamOffset += (bytes + 15) & ~static_cast<GLsizeiptr>(15);
+  return true;
+}
+
+}  // namespace
+
+
+void GfxGlSetCullOnCpu(bool on) { GfxGl.cullOnCpu = on; }
+
 void GfxGlDrawIndexed(const GfxState& s, GfxVertexBufferRec* v, GfxIndexBufferRec* i,
                       GfxPrimitive type, int startIndex, int indexCount) {
   GfxGlFlush();
   if (!v->name || !i->name || !ApplyState(s)) return;
   glBindBuffer(GL_ARRAY_BUFFER, v->name);
   SetLayout(s.format, 0);
+  bool inRange = startIndex >= 0 && indexCount >= 0 &&
+                 static_cast<size_t>(startIndex) + indexCount <= i->data.size();
+  if (GfxGl.cullOnCpu && type == GFX_TRIANGLE_LIST && s.cull != GFX_CULL_NONE &&
+      s.format != GFX_VERTEX_SCREEN && inRange && indexCount >= CullOnCpuMinTriangles * 3 &&
+      DrawFacing(s, v, i, startIndex, indexCount))
+    return;
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, i->name);
   // The range saves the driver scanning the indices for their bounds on every draw.
   glDrawRangeElements(GlMode(type), 0, i->maxIndex, indexCount, GL_UNSIGNED_INT,

@@ -7,17 +7,21 @@ std::string Defines(const GfxGlShaderKey& k) {
          "\n#define ALPHA_OP " + std::to_string(k.alphaOp) + "\n#define ALPHA_FUNC " +
          std::to_string(k.alphaFunc) + "\n#define FOG " + std::to_string(k.fog) +
          "\n#define SCREEN " + std::to_string(k.screen) + "\n#define TEXTURED " +
-         std::to_string(k.textured) + "\n";
+         std::to_string(k.textured) + "\n#define WHITE " + std::to_string(k.white) + "\n";
 }
 
 const char* const VertexBody = R"(
 layout(location = 0) in vec4 aPos;     // x, y, z and (screen vertices) reciprocal w
 layout(location = 1) in vec4 aColour;  // the ARGB dword, read as BGRA bytes
 layout(location = 2) in vec2 aUv;
-uniform mat4 uWorldView;  // row-vector matrices uploaded as they are, so used as M * v
-uniform mat4 uProjection;
-uniform vec2 uFogRange;   // start, end
+// World, view and projection as one row-vector matrix uploaded as it is, so
+// used as M * v; its z column already maps depth 0..w to -w..w.
+uniform mat4 uTransform;
+uniform vec4 uEyeDepth;  // the world-view z column: view depth for the fog
+uniform vec2 uFogRange;  // start, end
+#if !WHITE
 out vec4 vColour;
+#endif
 out vec2 vUv;
 #if FOG
 out float vFog;  // 1 = no fog
@@ -33,24 +37,28 @@ void main() {
   vec3 ndc = vec3(p.x / 320.0 - 1.0, 1.0 - p.y / 240.0, aPos.z * 2.0 - 1.0);
   gl_Position = vec4(ndc * w, w);
 #else
-  vec4 eye = uWorldView * vec4(aPos.xyz, 1.0);
-  vec4 clip = uProjection * eye;
-  clip.z = clip.z * 2.0 - clip.w;  // depth 0..w becomes -w..w
-  gl_Position = clip;
+  gl_Position = uTransform * vec4(aPos.xyz, 1.0);
 #if FOG
   // Linear fog on the view depth, worked out per vertex.
+  float depth = dot(uEyeDepth, vec4(aPos.xyz, 1.0));
   float span = uFogRange.y - uFogRange.x;
-  vFog = span != 0.0 ? clamp((uFogRange.y - eye.z) / span, 0.0, 1.0)
-                     : (eye.z < uFogRange.y ? 1.0 : 0.0);
+  vFog = span != 0.0 ? clamp((uFogRange.y - depth) / span, 0.0, 1.0)
+                     : (depth < uFogRange.y ? 1.0 : 0.0);
 #endif
 #endif
+#if !WHITE
   vColour = aColour;
+#endif
   vUv = aUv;
 }
 )";
 
 const char* const FragmentBody = R"(
+#if WHITE
+const vec4 vColour = vec4(1.0);
+#else
 in vec4 vColour;
+#endif
 in vec2 vUv;
 #if FOG
 in float vFog;

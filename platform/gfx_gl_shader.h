@@ -14,11 +14,14 @@ struct GfxGlShaderKey {
   int fog;        // 0 or 1
   int screen;     // 0 or 1
   int textured;   // 0: no texture bound, texels read as white without sampling
+  int white;      // 1: the vertices carry no colour (model meshes), diffuse is white
   int index() const {
-    return ((((colourOp * 3 + alphaOp) * 9 + alphaFunc) * 2 + fog) * 2 + screen) * 2 + textured;
+    return (((((colourOp * 3 + alphaOp) * 9 + alphaFunc) * 2 + fog) * 2 + screen) * 2 + textured) *
+               2 +
+           white;
   }
 };
-constexpr int GfxGlShaderCount = 3 * 3 * 9 * 2 * 2 * 2;
+constexpr int GfxGlShaderCount = 3 * 3 * 9 * 2 * 2 * 2 * 2;
 
 std::string GfxGlVertexSource(const GfxGlShaderKey& key);
 std::string GfxGlFragmentSource(const GfxGlShaderKey& key);
