@@ -27,6 +27,7 @@
 #include "tests/xmesh/xfixtures.h"
 #include "world/articles.h"
 #include "world/population.h"
+#include "data/texture_slots.h"
 
 namespace {
 
@@ -58,9 +59,13 @@ std::string StandIn(float w, float h, float d, int n) {
   return xfix::TextFile(xfix::TextMesh(m));
 }
 
-bool StageMeshes() {
+bool Staged() {
   struct stat st;
-  if (stat("./data/model/up0.x", &st) == 0) {
+  return stat("./data/model/up0.x", &st) == 0;
+}
+
+bool StageMeshes() {
+  if (Staged()) {
     LoadFixedMeshes();
     return true;
   }
@@ -90,6 +95,17 @@ bool OpenDevice() {
   GfxUseOffscreenGl();
   if (!GfxOpen() || !GfxCreateDevice(GFX_DEVICE_HARDWARE, GfxPresentParams{})) return false;
   if (!StageMeshes()) return false;
+  if (Staged()) {
+    // The game's own pictures, and the first ten skins in the skin slots.
+    for (int t = 0; t < TextureSlotCount; t++)
+      if (TextureSlotFiles[t]) LoadTextureSlot(t, TextureSlotFiles[t], 0);
+    for (int s = 0; s < SkinSlotCount; s++) {
+      std::string path = std::string("./data/model/") + SkinFileNames[s] + ".bmp";
+      LoadTextureSlot(FirstSkinSlot + s, path.c_str(), 2);
+    }
+    state = 1;
+    return true;
+  }
   std::vector<uint32_t> px(64 * 64);
   for (int t = 0; t < TextureSlotCount; t++) {
     // Opaque pictures; the sprite textures fade out towards their edges.

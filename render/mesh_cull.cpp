@@ -86,3 +86,13 @@ bool MeshMayBeSeen(const MeshBounds& b, const Matrix& world, float scale) {
   }
   return true;
 }
+
+float MeshPixelsPerUnit(const MeshBounds& b, const Matrix& world, float scale) {
+  Update();
+  Vector3 c = TransformPoint(TransformPoint({b.x, b.y, b.z}, world), Cached.view);
+  float nearest = c.z - b.radius * std::fabs(scale);
+  // Half the 480 lines over the tangent of half the field of view.
+  float focal = std::fabs(Cached.projection.m[1][1]) * 240.0f;
+  if (!(nearest > 0.05f)) return 1e30f;  // at or behind the eye, or not a number
+  return focal / nearest;
+}

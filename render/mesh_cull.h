@@ -14,3 +14,6 @@ struct MeshBounds {
 MeshBounds MeshBoundsOf(const float* positions, int vertexCount, int strideFloats);
 // world must be a uniform scale by `scale`, a rotation and a translation.
 bool MeshMayBeSeen(const MeshBounds& b, const Matrix& world, float scale);
+// Pixels of the 480-line target one world unit spans at the sphere's nearest
+// point (huge when the sphere reaches the eye), for choosing a level of detail.
+float MeshPixelsPerUnit(const MeshBounds& b, const Matrix& world, float scale);

@@ -1,41 +1,69 @@
 #include "render/meshes.h"
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/xmesh.h"
 #include "render/device.h"
 
 MeshSlot MeshSlots[MeshSlotCount];
 int MeshSubsetCount[MeshSlotCount];
+float MeshDetailPixels = 1.0f;
 
 namespace {
 
 bool ValidSlot(int slot) { return slot >= 0 && slot < MeshSlotCount; }
 
-// Uploads vertices and indices into a slot; false (slot empty) when the
-// device refuses a buffer.
+// Fills a new pair of buffers; false (none kept) when the device refuses one.
+bool Upload(const GfxMeshVertex* vertices, int vertexCount, const uint32_t* indices,
+            int indexCount, GfxVertexBuffer* vb, GfxIndexBuffer* ib) {
+  *vb = GfxCreateVertexBuffer(vertexCount * static_cast<int>(sizeof(GfxMeshVertex)),
+                              GFX_VERTEX_MESH);
+  *ib = GfxCreateIndexBuffer(indexCount);
+  void* v = *vb ? GfxLockVertexBuffer(*vb) : nullptr;
+  uint32_t* i = *ib ? GfxLockIndexBuffer(*ib) : nullptr;
+  if (v) memcpy(v, vertices, vertexCount * sizeof(GfxMeshVertex));
+  if (i) memcpy(i, indices, indexCount * sizeof(uint32_t));
+  if (v) GfxUnlockVertexBuffer(*vb);
+  if (i) GfxUnlockIndexBuffer(*ib);
+  if (v && i) return true;
+  if (*vb) GfxReleaseVertexBuffer(*vb);
+  if (*ib) GfxReleaseIndexBuffer(*ib);
+  *vb = nullptr;
+  *ib = nullptr;
+  return false;
+}
+
+// Uploads vertices and indices into a slot, with its coarser copies; false
+// (slot empty) when the device refuses a buffer.
 bool FillSlot(int slot, const GfxMeshVertex* vertices, int vertexCount, const uint32_t* indices,
               int indexCount, int subsets) {
   MeshSlot& m = MeshSlots[slot];
-  m.vertices = GfxCreateVertexBuffer(vertexCount * static_cast<int>(sizeof(GfxMeshVertex)),
-                                     GFX_VERTEX_MESH);
-  m.indices = GfxCreateIndexBuffer(indexCount);
-  void* vb = m.vertices ? GfxLockVertexBuffer(m.vertices) : nullptr;
-  uint32_t* ib = m.indices ? GfxLockIndexBuffer(m.indices) : nullptr;
-  if (!vb || !ib) {
-    if (vb) GfxUnlockVertexBuffer(m.vertices);
-    if (ib) GfxUnlockIndexBuffer(m.indices);
+  if (!Upload(vertices, vertexCount, indices, indexCount, &m.vertices, &m.indices)) {
     ReleaseMeshSlot(slot);
     return false;
   }
-  memcpy(vb, vertices, vertexCount * sizeof(GfxMeshVertex));
   m.bounds = MeshBoundsOf(&vertices[0].x, vertexCount, sizeof(GfxMeshVertex) / sizeof(float));
-  memcpy(ib, indices, indexCount * sizeof(uint32_t));
-  GfxUnlockVertexBuffer(m.vertices);
-  GfxUnlockIndexBuffer(m.indices);
   m.vertexCount = vertexCount;
   m.triangleCount = indexCount / 3;
   MeshSubsetCount[slot] = subsets;
+  std::vector<MeshLevel> levels =
+      MeshBuildLevels(&vertices[0].x, static_cast<size_t>(vertexCount), sizeof(GfxMeshVertex),
+                      indices, static_cast<size_t>(indexCount));
+  std::vector<GfxMeshVertex> used;
+  for (const MeshLevel& l : levels) {
+    used.clear();
+    for (uint32_t v : l.vertices) used.push_back(vertices[v]);
+    MeshSlot::Level& out = m.levels[m.levelCount];
+    // A level the device refuses is simply not there: the finer ones still draw.
+    if (!Upload(used.data(), static_cast<int>(used.size()), l.indices.data(),
+                static_cast<int>(l.indices.size()), &out.vertices, &out.indices))
+      break;
+    out.triangleCount = static_cast<int>(l.indices.size() / 3);
+    out.error = l.error;
+    m.levelCount++;
+  }
   return true;
 }
 
@@ -66,19 +94,14 @@ void BlendMeshes(int first, int second, int output, float weight) {
   auto* bv = b.vertices ? static_cast<GfxMeshVertex*>(GfxLockVertexBuffer(b.vertices)) : nullptr;
   if (av && ai) {
     int common = bv ? (a.vertexCount < b.vertexCount ? a.vertexCount : b.vertexCount) : 0;
-    if (FillSlot(output, av, a.vertexCount, ai, a.triangleCount * 3, MeshSubsetCount[first])) {
-      auto* ov = static_cast<GfxMeshVertex*>(GfxLockVertexBuffer(MeshSlots[output].vertices));
-      if (ov) {
-        for (int i = 0; i < common; i++) {
-          ov[i].x = weight * av[i].x + (1.0f - weight) * bv[i].x;
-          ov[i].y = weight * av[i].y + (1.0f - weight) * bv[i].y;
-          ov[i].z = weight * av[i].z + (1.0f - weight) * bv[i].z;
-        }
-        MeshSlots[output].bounds = MeshBoundsOf(&ov[0].x, MeshSlots[output].vertexCount,
-                                                sizeof(GfxMeshVertex) / sizeof(float));
-        GfxUnlockVertexBuffer(MeshSlots[output].vertices);
-      }
+    std::vector<GfxMeshVertex> blended(av, av + a.vertexCount);
+    for (int i = 0; i < common; i++) {
+      blended[i].x = weight * av[i].x + (1.0f - weight) * bv[i].x;
+      blended[i].y = weight * av[i].y + (1.0f - weight) * bv[i].y;
+      blended[i].z = weight * av[i].z + (1.0f - weight) * bv[i].z;
     }
+    FillSlot(output, blended.data(), a.vertexCount, ai, a.triangleCount * 3,
+             MeshSubsetCount[first]);
   }
   if (av) GfxUnlockVertexBuffer(a.vertices);
   if (ai) GfxUnlockIndexBuffer(a.indices);
@@ -90,6 +113,10 @@ void ReleaseMeshSlot(int slot) {
   MeshSlot& m = MeshSlots[slot];
   if (m.vertices) GfxReleaseVertexBuffer(m.vertices);
   if (m.indices) GfxReleaseIndexBuffer(m.indices);
+  for (int l = 0; l < m.levelCount; l++) {
+    GfxReleaseVertexBuffer(m.levels[l].vertices);
+    GfxReleaseIndexBuffer(m.levels[l].indices);
+  }
   m = MeshSlot{};
   MeshSubsetCount[slot] = 0;
 }
@@ -118,7 +145,18 @@ void DrawMeshUntextured(float x, float y, float z, float pitch, float yaw, float
   GfxSetTransform(GFX_WORLD, world);
   // An indexed draw takes the buffer's own vertex format.
   // The subsets lie one after another and share the texture: one draw covers them all.
-  GfxDrawIndexed(m.vertices, m.indices, GFX_TRIANGLE_LIST, 0, m.triangleCount);
+  GfxVertexBuffer vertices = m.vertices;
+  GfxIndexBuffer indices = m.indices;
+  int triangles = m.triangleCount;
+  if (m.levelCount > 0) {
+    float pixels = MeshPixelsPerUnit(m.bounds, world, scale) * std::fabs(scale);
+    for (int l = 0; l < m.levelCount && m.levels[l].error * pixels <= MeshDetailPixels; l++) {
+      vertices = m.levels[l].vertices;
+      indices = m.levels[l].indices;
+      triangles = m.levels[l].triangleCount;
+    }
+  }
+  GfxDrawIndexed(vertices, indices, GFX_TRIANGLE_LIST, 0, triangles);
 }
 
 void DrawMesh(float x, float y, float z, float pitch, float yaw, float roll, float scale,

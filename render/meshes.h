@@ -4,6 +4,7 @@
 
 #include "data/mesh_slots.h"
 #include "platform/gfx.h"
+#include "platform/mesh_levels.h"
 #include "render/mesh_cull.h"
 #include "render/decals.h"  // UpdateDecals is called with the mesh steps
 
@@ -14,7 +15,20 @@ struct MeshSlot {
   int vertexCount;
   int triangleCount;
   MeshBounds bounds;  // the sphere every vertex lies in
+  // Coarser copies, each with the vertices it uses, drawn in the full mesh's
+  // place when they stray less than MeshDetailPixels on screen.
+  struct Level {
+    GfxVertexBuffer vertices;
+    GfxIndexBuffer indices;
+    int triangleCount;
+    float error;  // model units
+  } levels[MeshMaxLevels];
+  int levelCount;
 };
+
+// How far, in pixels of the 480-line target, a coarser copy of a model may
+// stray from the full one before the full one is drawn.
+extern float MeshDetailPixels;
 
 extern MeshSlot MeshSlots[MeshSlotCount];
 // Subsets (materials) of each slot as the file gave them; every subset of a
@@ -38,7 +52,8 @@ void LoadFixedMeshes();
 // World = uniform scale, then roll, pitch and yaw, then the position.
 // DrawMesh binds the texture slot first (an empty slot draws untextured);
 // DrawMeshUntextured keeps the bound texture.  An empty mesh slot draws
-// nothing; nor is a mesh sent that lies wholly outside the view volume.
+// nothing; nor is a mesh sent that lies wholly outside the view volume.  A
+// model far enough away is drawn from its coarsest copy that looks the same.
 void DrawMesh(float x, float y, float z, float pitch, float yaw, float roll, float scale,
               int textureSlot, int meshSlot);
 void DrawMeshUntextured(float x, float y, float z, float pitch, float yaw, float roll,
