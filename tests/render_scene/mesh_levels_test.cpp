@@ -1,0 +1,193 @@
+// Coarser copies of models: built when a slot fills (from blended positions
+// for the in-between poses), and drawn in the full mesh's place only while
+// they stray less than a pixel on screen.
+#include <cmath>
+
+#include "scene_fixture.h"
+
+namespace {
+
+using scene::SceneTest;
+
+// A sphere of `radius` split into rings x segments quads, with coordinates.
+xfix::MeshSpec Sphere(float radius, int rings = 16, int segments = 24) {
+  xfix::MeshSpec m;
+  for (int i = 0; i <= rings; i++)
+    for (int j = 0; j <= segments; j++) {
+      float a = 3.14159265f * i / rings, b = 6.2831853f * j / segments;
+      m.positions.insert(m.positions.end(), {radius * std::sin(a) * std::cos(b),
+                                             radius * std::cos(a),
+                                             radius * std::sin(a) * std::sin(b)});
+      m.uvs.insert(m.uvs.end(), {static_cast<float>(j) / segments, static_cast<float>(i) / rings});
+    }
+  for (int i = 0; i < rings; i++)
+    for (int j = 0; j < segments; j++) {
+      uint32_t c = i * (segments + 1) + j, d = c + segments + 1;
+      m.faces.push_back({c, c + 1, d + 1, d});
+    }
+  m.materials = 1;
+  m.faceMaterials = {0};
+  return m;
+}
+
+std::vector<GfxMeshVertex> Read(GfxVertexBuffer b, int count) {
+  auto* v = static_cast<GfxMeshVertex*>(GfxLockVertexBuffer(b));
+  std::vector<GfxMeshVertex> out(v, v + count);
+  GfxUnlockVertexBuffer(b);
+  return out;
+}
+
+class MeshLevels : public SceneTest {
+ protected:
+  static constexpr int A = AddonMesh, B = 61, Out = 60;
+  std::string path_ = dir_ + "/levels.x";
+  void SetUp() override {
+    SceneTest::SetUp();
+    saved_ = MeshDetailPixels;
+    GfxSetTransform(GFX_VIEW, MatrixLookAtLH({0, 0, 0}, {0, 0, 1}, {0, 1, 0}));
+    Projection(65);
+  }
+  void TearDown() override {
+    MeshDetailPixels = saved_;
+    ReleaseMeshSlot(A);
+    for (int s : {B, Out}) {
+      std::string p = dir_ + "/" + (MeshSlotFiles[s] + 2);
+      LoadMeshSlot(p.c_str(), s, GFX_VERTEX_MESH);
+    }
+  }
+  void Load(int slot, const xfix::MeshSpec& m) {
+    ASSERT_TRUE(xfix::WriteFile(path_, xfix::TextFile(xfix::TextMesh(m))));
+    ASSERT_EQ(LoadMeshSlot(path_.c_str(), slot, GFX_VERTEX_MESH), 1);
+  }
+  static void Projection(float degrees) {
+    GfxSetTransform(GFX_PROJECTION, MatrixPerspectiveFovLH(degrees * 0.017453289f, 1.3333334f,
+                                                           0.1f, 80.0f));
+  }
+  // Triangles of the one draw of slot A at `depth` straight ahead.
+  static int TrianglesAt(float depth) {
+    GfxRecordingClear();
+    DrawMesh(0, 0, depth, 0, 0, 0, 1, 16, A);
+    EXPECT_EQ(GfxRecordingDraws().size(), 1u);
+    return GfxRecordingDraws().empty() ? -1 : GfxRecordingDraws()[0].primitiveCount;
+  }
+  float saved_ = 1;
+};
+
+TEST_F(MeshLevels, EachCopyHasFewerTrianglesAndNoLessError) {
+  Load(A, Sphere(1));
+  const MeshSlot& m = MeshSlots[A];
+  ASSERT_EQ(m.triangleCount, 16 * 24 * 2);
+  ASSERT_GE(m.levelCount, 2);
+  int triangles = m.triangleCount;
+  float error = 0;
+  std::vector<GfxMeshVertex> full = Read(m.vertices, m.vertexCount);
+  for (int l = 0; l < m.levelCount; l++) {
+    SCOPED_TRACE(l);
+    EXPECT_LE(m.levels[l].triangleCount, triangles * 3 / 4);
+    EXPECT_GE(m.levels[l].error, error);
+    EXPECT_GT(m.levels[l].error, 0.0f);
+    triangles = m.levels[l].triangleCount;
+    error = m.levels[l].error;
+    // A copy's vertices are the full mesh's own, coordinates included.
+    auto* ib = GfxLockIndexBuffer(m.levels[l].indices);
+    int used = 0;
+    for (int i = 0; i < triangles * 3; i++) used = std::max(used, static_cast<int>(ib[i]) + 1);
+    GfxUnlockIndexBuffer(m.levels[l].indices);
+    for (const GfxMeshVertex& v : Read(m.levels[l].vertices, used)) {
+      bool found = false;
+      for (const GfxMeshVertex& f : full)
+        found = found || (f.x == v.x && f.y == v.y && f.z == v.z && f.u == v.u && f.v == v.v);
+      EXPECT_TRUE(found);
+    }
+  }
+  // A model too small to gain from it has none.
+  Load(A, scene::Tagged(1));
+  EXPECT_EQ(MeshSlots[A].levelCount, 0);
+}
+
+TEST_F(MeshLevels, DrawnInPlaceOfTheFullMeshOnlyUnderAPixel) {
+  Load(A, Sphere(1));
+  const MeshSlot& m = MeshSlots[A];
+  ASSERT_GE(m.levelCount, 1);
+  // Half the 480 lines over tan(32.5 degrees): pixels per unit at depth 1.
+  const float focal = 376.7f;
+  struct Case {
+    float depth;
+    const char* what;
+  };
+  const Case cases[] = {{1.5f, "up close"}, {6, "near"}, {20, "mid"}, {70, "far"}};
+  int last = m.triangleCount;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int drawn = TrianglesAt(c.depth);
+    EXPECT_LE(drawn, last);  // never finer further away
+    last = drawn;
+    // The copy drawn is the coarsest within a pixel at the sphere's nearest point.
+    float pixels = focal / (c.depth - 1);
+    int expect = m.triangleCount;
+    for (int l = 0; l < m.levelCount && m.levels[l].error * pixels <= 1.0f; l++)
+      expect = m.levels[l].triangleCount;
+    EXPECT_EQ(drawn, expect);
+  }
+  EXPECT_EQ(TrianglesAt(1.5f), m.triangleCount);
+  EXPECT_LT(TrianglesAt(70), m.triangleCount);
+  // Looking through a scope brings the detail back.
+  int wide = TrianglesAt(20);
+  Projection(15);
+  EXPECT_GT(TrianglesAt(20), wide);
+  // With no room for error the full mesh always draws.
+  MeshDetailPixels = 0;
+  Projection(65);
+  EXPECT_EQ(TrianglesAt(70), m.triangleCount);
+}
+
+TEST_F(MeshLevels, InBetweenPosesSimplifyTheirBlendedShape) {
+  Load(A, Sphere(1));
+  Load(B, Sphere(2));
+  BlendMeshes(A, B, Out, 0.5f);
+  const MeshSlot& m = MeshSlots[Out];
+  ASSERT_GE(m.levelCount, 1);
+  const MeshSlot::Level& coarse = m.levels[m.levelCount - 1];
+  // Every vertex of the copy lies on the blended sphere of radius 1.5.
+  auto* ib = GfxLockIndexBuffer(coarse.indices);
+  int used = 0;
+  for (int i = 0; i < coarse.triangleCount * 3; i++) used = std::max(used, static_cast<int>(ib[i]) + 1);
+  GfxUnlockIndexBuffer(coarse.indices);
+  for (const GfxMeshVertex& v : Read(coarse.vertices, used))
+    EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), 1.5f, 1e-4f);
+}
+
+TEST(MeshLevelBuild, RefusesWhatItCannotTrust) {
+  std::vector<float> positions;
+  std::vector<uint32_t> indices;
+  for (int i = 0; i < 200; i++) {
+    positions.insert(positions.end(), {static_cast<float>(i % 10), static_cast<float>(i / 10),
+                                       static_cast<float>((i * 7) % 5)});
+  }
+  for (uint32_t i = 0; i + 11 < 200; i++)
+    if (i % 10 != 9) indices.insert(indices.end(), {i, i + 1, i + 10, i + 1, i + 11, i + 10});
+  ASSERT_FALSE(MeshBuildLevels(positions.data(), 200, 12, indices.data(), indices.size()).empty());
+  struct Case {
+    const char* what;
+    size_t vertices;
+    bool nan;
+    uint32_t badIndex;
+  };
+  const Case cases[] = {
+      {"an index past the vertices", 200, false, 200},
+      {"a position that is not a number", 200, true, 0},
+      {"no vertices", 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<float> p = positions;
+    std::vector<uint32_t> idx = indices;
+    if (c.nan) p[31] = std::nanf("");
+    if (c.badIndex) idx[17] = c.badIndex;
+    EXPECT_TRUE(MeshBuildLevels(p.data(), c.vertices, 12, idx.data(), idx.size()).empty())
+        << c.what;
+  }
+  EXPECT_TRUE(MeshBuildLevels(positions.data(), 200, 12, indices.data(), 30).empty())
+      << "under the smallest model worth it";
+}
+
+}  // namespace
