@@ -262,6 +262,12 @@ std::vector<const uint32_t*> MipChain(const uint32_t* argb, int width, int heigh
   return pointers;
 }
 
+bool Opaque(const uint32_t* argb, int width, int height) {
+  for (size_t i = 0; i < static_cast<size_t>(width) * height; i++)
+    if ((argb[i] >> 24) != 255) return false;
+  return true;
+}
+
 }  // namespace
 
 GfxTexture GfxCreateTexture(int width, int height, int levels, const uint32_t* argb) {
@@ -272,7 +278,8 @@ GfxTexture GfxCreateTexture(int width, int height, int levels, const uint32_t* a
   if (levels == 0 || levels > full) levels = full;
   std::vector<std::vector<uint32_t>> chain;
   std::vector<const uint32_t*> pointers = MipChain(argb, width, height, levels, chain);
-  auto* t = new GfxTextureRec{width, height, levels, NextTextureId++, 0};
+  auto* t =
+      new GfxTextureRec{width, height, levels, NextTextureId++, 0, Opaque(argb, width, height)};
   if (!Ops->createTexture(t, pointers.data())) {
     delete t;
     return nullptr;
@@ -297,7 +304,9 @@ bool GfxUpdateTexture(GfxTexture texture, const uint32_t* argb) {
   std::vector<std::vector<uint32_t>> chain;
   std::vector<const uint32_t*> pointers =
       MipChain(argb, texture->width, texture->height, texture->levels, chain);
-  return Ops->updateTexture(texture, pointers.data());
+  bool done = Ops->updateTexture(texture, pointers.data());
+  if (done) texture->opaque = Opaque(argb, texture->width, texture->height);
+  return done;
 }
 
 int GfxTextureWidth(GfxTexture texture) { return texture ? texture->width : 0; }

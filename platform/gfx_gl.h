@@ -42,9 +42,19 @@ bool GfxGlCreatePrograms();  // checks that the shaders build here
 void GfxGlDestroyPrograms();
 // Forget what the draws think is applied (after a clear or a present touched GL state).
 void GfxGlInvalidateState();
-// Draws what is batched from memory; before anything that reads or changes
-// what those draws use.
+// Draws what is batched from memory and what is held back; before anything
+// that reads or changes what those draws use.
 void GfxGlFlush();
+
+// Shared by the drawing files.
+bool GfxGlApplyState(const GfxState& s);  // program, uniforms and fixed states; false: no program
+// Attribute pointers for a format at a byte offset of the bound array buffer.
+void GfxGlSetLayout(GfxVertexFormat format, GLsizeiptr offset);
+GLenum GfxGlMode(GfxPrimitive p);
+int GfxGlProgramKey(const GfxState& s);  // which program a state draws with
+// Draws the opaque indexed draws held back to be grouped by program and texture.
+void GfxGlFlushQueue();
+void GfxGlFlushBatch();  // draws what is batched from memory
 
 // Whether indexed triangle lists drop their back faces on the CPU.  On by
 // itself on a software rasterizer; tests turn it off to compare the pixels.

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx_facing.h"
 #include "platform/gfx_gl.h"
 #include "platform/gfx_gl_shader.h"
 
@@ -103,7 +102,9 @@ GLenum GlBlend(GfxBlend b) {
   return GL_ONE;
 }
 
-GLenum GlMode(GfxPrimitive p) {
+}  // namespace
+
+GLenum GfxGlMode(GfxPrimitive p) {
   switch (p) {
     case GFX_LINE_LIST: return GL_LINES;
     case GFX_LINE_STRIP: return GL_LINE_STRIP;
@@ -113,6 +114,8 @@ GLenum GlMode(GfxPrimitive p) {
   }
   return GL_TRIANGLES;
 }
+
+namespace {
 
 int FilterIndex(GfxFilter f) { return f == GFX_FILTER_LINEAR ? 2 : (f == GFX_FILTER_POINT ? 1 : 0); }
 
@@ -153,7 +156,9 @@ void ApplyUniforms(GfxGlProgram& p, const GfxState& s, bool screen) {
   }
 }
 
-bool ApplyState(const GfxState& s) {
+}  // namespace
+
+bool GfxGlApplyState(const GfxState& s) {
   GfxGlShaderKey key = KeyOf(s);
   GfxGlProgram& program = Programs[key.index()];
   if (!program.id && !Build(key, &program)) return false;
@@ -200,10 +205,9 @@ bool ApplyState(const GfxState& s) {
   return true;
 }
 
-// Attribute pointers for a format at a byte offset of the bound array buffer.
 // GL takes buffer offsets as pointers; they are made from integers, since
 // arithmetic on a null pointer is undefined.
-void SetLayout(GfxVertexFormat format, GLsizeiptr offset) {
+void GfxGlSetLayout(GfxVertexFormat format, GLsizeiptr offset) {
   auto at = [offset](GLsizeiptr field) {
     return reinterpret_cast<const void*>(static_cast<uintptr_t>(offset + field));
   };
@@ -229,6 +233,8 @@ void SetLayout(GfxVertexFormat format, GLsizeiptr offset) {
       break;
   }
 }
+
+namespace {
 
 // Two draws from memory may share one GL draw when everything they use is the same.
 bool SameState(const GfxState& a, const GfxState& b) {
@@ -260,7 +266,7 @@ bool Stream(GfxVertexFormat format, const void* vertices, int count) {
   if (!dst) return false;
   memcpy(dst, vertices, static_cast<size_t>(bytes));
   glUnmapBuffer(GL_ARRAY_BUFFER);
-  SetLayout(format, GfxGl.streamOffset);
+  GfxGlSetLayout(format, GfxGl.streamOffset);
   GfxGl.streamOffset += (bytes + 15) & ~static_cast<GLsizeiptr>(15);
   return true;
 }
@@ -300,11 +306,20 @@ void GfxGlDestroyPrograms() {
   Now.valid = false;
 }
 
+int GfxGlProgramKey(const GfxState& s) { return KeyOf(s).index(); }
+
+const Matrix& GfxGlCurrentTransform() { return Programs[Now.program].transform; }
+
 void GfxGlFlush() {
+  GfxGlFlushQueue();
+  GfxGlFlushBatch();
+}
+
+void GfxGlFlushBatch() {
   if (Pending.vertices == 0) return;
   int count = Pending.vertices;
   Pending.vertices = 0;
-  if (ApplyState(Pending.state) && Stream(Pending.state.format, Pending.data.data(), count))
+  if (GfxGlApplyState(Pending.state) && Stream(Pending.state.format, Pending.data.data(), count))
     glDrawArrays(Pending.lines ? GL_LINES : GL_TRIANGLES, 0, count);
   Pending.data.clear();
 }
@@ -327,6 +342,7 @@ void GfxGlClear(int flags, uint32_t argb, float depth) {
 }
 
 void GfxGlDrawUp(const GfxState& s, GfxPrimitive type, int vertexCount, const void* vertices) {
+  GfxGlFlushQueue();
   bool lines = type == GFX_LINE_LIST || type == GFX_LINE_STRIP;
   int stride = GfxVertexStride(s.format);
   if (Pending.vertices > 0 &&
@@ -370,64 +386,8 @@ void GfxGlDrawUp(const GfxState& s, GfxPrimitive type, int vertexCount, const vo
 void GfxGlDrawBuffer(const GfxState& s, GfxVertexBufferRec* b, GfxPrimitive type, int start,
                      int vertexCount) {
   GfxGlFlush();
-  if (!b->name || !ApplyState(s)) return;
+  if (!b->name || !GfxGlApplyState(s)) return;
   glBindBuffer(GL_ARRAY_BUFFER, b->name);
-  SetLayout(s.format, 0);
-  glDrawArrays(GlMode(type), start, vertexCount);
-}
-
-namespace {
-
-// Models are where the triangles are; below this a draw is not worth the pass.
-constexpr int CullOnCpuMinTriangles = 32;
-
-// Sends only the triangles of a list that may face the camera, through the
-// index ring.  False when it cannot (the caller then draws them all).
-bool DrawFacing(const GfxState& s, const GfxVertexBufferRec* v, const GfxIndexBufferRec* i,
-                int startIndex, int indexCount) {
-  GLsizeiptr bytes = static_cast<GLsizeiptr>(indexCount) * 4;
-  if (bytes > GfxGl.indexStreamSize) return false;
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GfxGl.indexStream);
-  if (GfxGl.indexStreamOffset + bytes > GfxGl.indexStreamSize) {
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GfxGl.indexStreamSize, nullptr, GL_STREAM_DRAW);
-    GfxGl.indexStreamOffset = 0;
-  }
-  auto* dst = static_cast<uint32_t*>(glMapBufferRange(
-      GL_ELEMENT_ARRAY_BUFFER, GfxGl.indexStreamOffset, bytes,
-      GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT));
-  if (!dst) return false;
-  int stride = GfxVertexStride(s.format);
-  uint32_t vertexCount = static_cast<uint32_t>(v->data.size() / stride);
-  int kept = GfxKeepFacing(GfxFacingEyeOf(Programs[Now.program].transform), s.cull,
-                           v->data.data(), stride, vertexCount, i->data.data() + startIndex,
-                           indexCount, dst);
-  glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
-  if (kept > 0)
-    glDrawRangeElements(GL_TRIANGLES, 0, i->maxIndex, kept, GL_UNSIGNED_INT,
-                        reinterpret_cast<const void*>(static_cast<uintptr_t>(GfxGl.indexStreamOffset)));
-  GfxGl.indexStreamOffset += (bytes + 15) & ~static_cast<GLsizeiptr>(15);
-  return true;
-}
-
-}  // namespace
-
-
-void GfxGlSetCullOnCpu(bool on) { GfxGl.cullOnCpu = on; }
-
-void GfxGlDrawIndexed(const GfxState& s, GfxVertexBufferRec* v, GfxIndexBufferRec* i,
-                      GfxPrimitive type, int startIndex, int indexCount) {
-  GfxGlFlush();
-  if (!v->name || !i->name || !ApplyState(s)) return;
-  glBindBuffer(GL_ARRAY_BUFFER, v->name);
-  SetLayout(s.format, 0);
-  bool inRange = startIndex >= 0 && indexCount >= 0 &&
-                 static_cast<size_t>(startIndex) + indexCount <= i->data.size();
-  if (GfxGl.cullOnCpu && type == GFX_TRIANGLE_LIST && s.cull != GFX_CULL_NONE &&
-      s.format != GFX_VERTEX_SCREEN && inRange && indexCount >= CullOnCpuMinTriangles * 3 &&
-      DrawFacing(s, v, i, startIndex, indexCount))
-    return;
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, i->name);
-  // The range saves the driver scanning the indices for their bounds on every draw.
-  glDrawRangeElements(GlMode(type), 0, i->maxIndex, indexCount, GL_UNSIGNED_INT,
-                      reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex) * 4));
+  GfxGlSetLayout(s.format, 0);
+  glDrawArrays(GfxGlMode(type), start, vertexCount);
 }

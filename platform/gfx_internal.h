@@ -27,6 +27,7 @@ struct GfxTextureRec {
   int width, height, levels;
   int id;         // creation number, for the recording log
   unsigned name;  // backend object, 0 = none
+  bool opaque;    // every texel's alpha is 255 (so are the smaller levels made from them)
 };
 
 struct GfxVertexBufferRec {
