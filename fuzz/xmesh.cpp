@@ -1,10 +1,13 @@
 // The X model loader on arbitrary bytes: text, binary and compressed forms.
 // Every input must load or fail cleanly, and a loaded mesh must be
-// internally consistent.
+// internally consistent; so must the coarser copies made of it for drawing
+// it small.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
+#include "platform/mesh_levels.h"
 #include "platform/xmesh.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -22,5 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     covered += s.indexCount;
   }
   if (covered != mesh.indices.size()) abort();
+  std::vector<MeshLevel> levels =
+      MeshBuildLevels(&mesh.vertices[0].x, mesh.vertices.size(), sizeof(XMeshVertex),
+                      mesh.indices.data(), mesh.indices.size());
+  size_t triangles = mesh.indices.size() / 3;
+  if (levels.size() > MeshMaxLevels) abort();
+  for (const MeshLevel& l : levels) {
+    if (l.indices.empty() || l.indices.size() % 3 != 0 || l.indices.size() / 3 >= triangles) abort();
+    triangles = l.indices.size() / 3;
+    for (uint32_t v : l.vertices)
+      if (v >= mesh.vertices.size()) abort();
+    for (uint32_t i : l.indices)
+      if (i >= l.vertices.size()) abort();
+  }
   return 0;
 }
