@@ -1,7 +1,8 @@
 // Cost of the 3-D pass on the offscreen GL device: a mission frame with 96
 // characters (four meshes each), 200 weapons on the ground and 220 effect
-// sprites.  Run from the staged tree to draw the generated models; elsewhere
-// the models are stand-ins of about the same size (432 triangles a mesh).
+// sprites.  Run from the staged tree to draw the generated models and
+// pictures; elsewhere the models are stand-ins of about the same size (432
+// triangles a mesh) with made-up pictures.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <unistd.h>
