@@ -24,10 +24,6 @@ struct GfxGlObjects {
   GLuint stream = 0;          // ring buffer for draws from memory
   GLsizeiptr streamSize = 0;
   GLsizeiptr streamOffset = 0;
-  GLuint indexStream = 0;     // ring buffer for the triangles kept by culling on the CPU
-  GLsizeiptr indexStreamSize = 0;
-  GLsizeiptr indexStreamOffset = 0;
-  bool cullOnCpu = false;     // software rasterizers: drop back faces before they see them
   GLuint white = 0;           // bound for an empty texture slot
   GLuint samplers[3][3][3] = {};  // [min][mag][mip] filter
   GLuint framebuffer = 0, colour = 0, depth = 0;  // the 640 x 480 back buffer
@@ -55,10 +51,6 @@ int GfxGlProgramKey(const GfxState& s);  // which program a state draws with
 // Draws the opaque indexed draws held back to be grouped by program and texture.
 void GfxGlFlushQueue();
 void GfxGlFlushBatch();  // draws what is batched from memory
-
-// Whether indexed triangle lists drop their back faces on the CPU.  On by
-// itself on a software rasterizer; tests turn it off to compare the pixels.
-void GfxGlSetCullOnCpu(bool on);
 
 // Drawing entry points of the backend table.
 void GfxGlClear(int flags, uint32_t argb, float depth);

@@ -107,7 +107,6 @@ int CreateDevice(GfxDeviceType type, const GfxPresentParams& params) {
     ReleaseDevice();
     return 0;
   }
-  GfxGl.cullOnCpu = strstr(name, "llvmpipe") || strstr(name, "softpipe");
   // The frame loop paces itself at 30 ms; waiting for the vertical blank would slow it.
   SDL_GL_SetSwapInterval(0);
   return 1;

@@ -55,11 +55,6 @@ bool GfxGlCreateObjects(int width, int height) {
   glBufferData(GL_ARRAY_BUFFER, StreamBytes, nullptr, GL_STREAM_DRAW);
   GfxGl.streamSize = StreamBytes;
   GfxGl.streamOffset = 0;
-  glGenBuffers(1, &GfxGl.indexStream);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GfxGl.indexStream);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, StreamBytes, nullptr, GL_STREAM_DRAW);
-  GfxGl.indexStreamSize = StreamBytes;
-  GfxGl.indexStreamOffset = 0;
 
   glActiveTexture(GL_TEXTURE0);
   glGenTextures(1, &GfxGl.white);
@@ -84,7 +79,6 @@ void GfxGlDestroyObjects() {
   if (GfxGl.samplers[0][0][0]) glDeleteSamplers(27, &GfxGl.samplers[0][0][0]);
   if (GfxGl.white) glDeleteTextures(1, &GfxGl.white);
   if (GfxGl.stream) glDeleteBuffers(1, &GfxGl.stream);
-  if (GfxGl.indexStream) glDeleteBuffers(1, &GfxGl.indexStream);
   if (GfxGl.vao) glDeleteVertexArrays(1, &GfxGl.vao);
   GfxGl = GfxGlObjects{};
   GfxGlInvalidateState();
