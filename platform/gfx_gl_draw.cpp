@@ -102,20 +102,6 @@ GLenum GlBlend(GfxBlend b) {
   return GL_ONE;
 }
 
-}  // namespace
-
-GLenum GfxGlMode(GfxPrimitive p) {
-  switch (p) {
-    case GFX_LINE_LIST: return GL_LINES;
-    case GFX_LINE_STRIP: return GL_LINE_STRIP;
-    case GFX_TRIANGLE_LIST: return GL_TRIANGLES;
-    case GFX_TRIANGLE_STRIP: return GL_TRIANGLE_STRIP;
-    case GFX_TRIANGLE_FAN: return GL_TRIANGLE_FAN;
-  }
-  return GL_TRIANGLES;
-}
-
-namespace {
 
 int FilterIndex(GfxFilter f) { return f == GFX_FILTER_LINEAR ? 2 : (f == GFX_FILTER_POINT ? 1 : 0); }
 
@@ -157,6 +143,17 @@ void ApplyUniforms(GfxGlProgram& p, const GfxState& s, bool screen) {
 }
 
 }  // namespace
+
+GLenum GfxGlMode(GfxPrimitive p) {
+  switch (p) {
+    case GFX_LINE_LIST: return GL_LINES;
+    case GFX_LINE_STRIP: return GL_LINE_STRIP;
+    case GFX_TRIANGLE_LIST: return GL_TRIANGLES;
+    case GFX_TRIANGLE_STRIP: return GL_TRIANGLE_STRIP;
+    case GFX_TRIANGLE_FAN: return GL_TRIANGLE_FAN;
+  }
+  return GL_TRIANGLES;
+}
 
 bool GfxGlApplyState(const GfxState& s) {
   GfxGlShaderKey key = KeyOf(s);
@@ -307,8 +304,6 @@ void GfxGlDestroyPrograms() {
 }
 
 int GfxGlProgramKey(const GfxState& s) { return KeyOf(s).index(); }
-
-const Matrix& GfxGlCurrentTransform() { return Programs[Now.program].transform; }
 
 void GfxGlFlush() {
   GfxGlFlushQueue();

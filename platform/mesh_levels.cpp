@@ -22,6 +22,8 @@ std::vector<MeshLevel> MeshBuildLevels(const float* positions, size_t vertexCoun
   for (int level = 0; level < MeshMaxLevels; level++) {
     size_t target = previous / 6 * 3;
     if (target < 3) break;
+    // A level is worth keeping when it drops at least a quarter of the triangles.
+    auto enough = [previous](size_t n) { return n <= previous - previous / 4; };
     MeshLevel out;
     out.indices.resize(indexCount);
     float error = 0;
@@ -29,11 +31,11 @@ std::vector<MeshLevel> MeshBuildLevels(const float* positions, size_t vertexCoun
     // parts cannot collapse far that way, and clustering takes over.
     size_t n = meshopt_simplify(out.indices.data(), indices, indexCount, positions, vertexCount,
                                 strideBytes, target, 1.0f, 0, &error);
-    if (n > previous - previous / 4) {
+    if (!enough(n)) {
       n = meshopt_simplifySloppy(out.indices.data(), indices, indexCount, positions, vertexCount,
                                  strideBytes, target, 1.0f, &error);
     }
-    if (n == 0 || n > previous - previous / 4) break;
+    if (n == 0 || !enough(n)) break;
     out.indices.resize(n);
     // Renumber the vertices the level uses from 0, in order of first use.
     std::vector<uint32_t> renumber(vertexCount, UINT32_MAX);
