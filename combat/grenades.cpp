@@ -25,38 +25,37 @@ constexpr int SoundExplosion = 7;
 int R(int n) { return Random() % n; }
 float RandomAngle() { return static_cast<float>(R(360)) * OneDegree; }
 
-// The rolling smoke of rows 4 and 5: the same draws, opposite spin.
-void RollingSmoke(Vec3 p, float spin) {
-  const float vz = 0.01f * static_cast<float>(R(7) - 3);
-  const float vy = 0.01f * static_cast<float>(R(5) - 2 + 1);
-  const float vx = 0.01f * static_cast<float>(R(7) - 3);
-  const float size = 3.0f + 0.1f * static_cast<float>(R(21) - 10);
+// A smoke puff drawn about a point: each half-range h takes R(2h + 1) - h
+// hundredths (size: tenths about 3).  Within a row the draws go from the
+// last argument to the first.
+struct PuffSpread {
+  int speed, rise, size, offset, offsetY;
+};
+
+void SmokePuff(Vec3 p, const PuffSpread& h, float spin, float grow, uint8_t opacity,
+               uint8_t life) {
+  auto spread = [](int half) { return R(2 * half + 1) - half; };
+  const float vz = 0.01f * static_cast<float>(spread(h.speed));
+  const float vy = 0.01f * static_cast<float>(spread(h.rise) + 1);
+  const float vx = 0.01f * static_cast<float>(spread(h.speed));
+  const float size = 3.0f + 0.1f * static_cast<float>(spread(h.size));
   const float rotation = RandomAngle();
-  const float oz = 0.01f * static_cast<float>(R(13) - 6);
-  const float oy = 0.01f * static_cast<float>(R(11) - 5);
-  const float ox = 0.01f * static_cast<float>(R(13) - 6);
-  SpawnEffect(p.x + ox, p.y + oy, p.z + oz, rotation, size, 0, 100, vx, vy, vz, spin, 0, 0.01f, 0,
-              -1, 100, EffectSmokeTexture);
+  const float oz = 0.01f * static_cast<float>(spread(h.offset));
+  const float oy = 0.01f * static_cast<float>(spread(h.offsetY));
+  const float ox = 0.01f * static_cast<float>(spread(h.offset));
+  SpawnEffect(p.x + ox, p.y + oy, p.z + oz, rotation, size, 0, opacity, vx, vy, vz, spin, 0, grow, 0,
+              -1, life, EffectSmokeTexture);
 }
+
+// The rolling smoke of rows 4 and 5: the same draws, opposite spin.
+void RollingSmoke(Vec3 p, float spin) { SmokePuff(p, {3, 2, 10, 6, 5}, spin, 0.01f, 100, 100); }
 
 void FireAndSmoke(Vec3 p) {
   SpawnEffect(p.x, p.y, p.z, RandomAngle(), 2.0f, 0, 160, 0, 0, 0, 0, 0, 0, 0, 0, 2,
               EffectFlashTexture);
   SpawnEffect(p.x, p.y, p.z, RandomAngle(), 1.8f, 220, 150, 0, 0.01f, 0, 0, 0, 0.01f, 0, -3, 50,
               EffectSmokeTexture);
-  {
-    // Within a row the draws go from the last argument to the first.
-    const float vz = 0.01f * static_cast<float>(R(5) - 2);
-    const float vy = 0.01f * static_cast<float>(R(3) - 1 + 1);
-    const float vx = 0.01f * static_cast<float>(R(5) - 2);
-    const float size = 3.0f + 0.1f * static_cast<float>(R(11) - 5);
-    const float rotation = RandomAngle();
-    const float oz = 0.01f * static_cast<float>(R(7) - 3);
-    const float oy = 0.01f * static_cast<float>(R(5) - 2);
-    const float ox = 0.01f * static_cast<float>(R(7) - 3);
-    SpawnEffect(p.x + ox, p.y + oy, p.z + oz, rotation, size, 0, 120, vx, vy, vz, 0, 0, 0.015f, 0,
-                -1, 120, EffectSmokeTexture);
-  }
+  SmokePuff(p, {2, 1, 5, 3, 2}, 0, 0.015f, 120, 120);
   RollingSmoke(p, 0.017453f);
   RollingSmoke(p, -0.017453f);
   SpawnEffect(p.x, p.y, p.z, RandomAngle(), 3.0f, 0, 60, 0, 0, 0, 0, 0, 0.5f, 0, -10, 255,
