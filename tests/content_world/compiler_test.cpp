@@ -141,6 +141,8 @@ TEST(MapCompiler, ErrorsNameTheFileAndLine) {
       {"box 0 0 0 0 1 1 tex=stone", "flat"},
       {"box 0 0 0 1 1 1 tex=marble", "no texture named 'marble'"},
       {"wall 0 0 4 0 0 3 0.2 door=1:1:1.5 tex=stone", "a character needs 2.1"},
+      {"box 50 0 50 52 0.2 52 tex=stone", "walk off the map past this block"},
+      {"box -1 1.5 -1 1 1.7 1 tex=stone", "can stand on this block with only"},
       {"box 0 0 0 1 1 1", "no texture for the top faces"},
       {"column 0 0 1", "unknown line 'column'"},
       {"box -1 -1 -1 1 0 1 tex=stone", "flicker"},

@@ -103,32 +103,56 @@ bool CheckFightingFaces(const MapSource& map, Diagnostics& d) {
   return ok;
 }
 
+// The highest corner of a block's top face.
+float TopHeight(int b) {
+  float h = -1e9f;
+  for (int k = 0; k < 4; k++) h = std::max(h, Blocks[b].y[FaceCorners[0][k]] * 0.1f);
+  return h;
+}
+
+// Edge e of a block's top face, from corner a to corner z, with its flat
+// outward normal (away from the face's middle).
+struct TopEdge {
+  Vec3 a, z;
+  float ex, ez, len;  // z - a across the ground, and its length
+  float nx, nz;
+};
+
+// False for an edge too short to have a side.
+bool TopEdgeOf(int b, int e, TopEdge* out) {
+  TopEdge& t = *out;
+  int p = FaceCorners[0][e], q = FaceCorners[0][(e + 1) % 4];
+  t.a = {Blocks[b].x[p] * 0.1f, Blocks[b].y[p] * 0.1f, Blocks[b].z[p] * 0.1f};
+  t.z = {Blocks[b].x[q] * 0.1f, Blocks[b].y[q] * 0.1f, Blocks[b].z[q] * 0.1f};
+  t.ex = t.z.x - t.a.x;
+  t.ez = t.z.z - t.a.z;
+  t.len = std::sqrt(t.ex * t.ex + t.ez * t.ez);
+  if (t.len < 0.05f) return false;
+  Vec3 c = FaceCentres[b][0];
+  t.nx = t.ez / t.len;
+  t.nz = -t.ex / t.len;
+  float mx = (t.a.x + t.z.x) / 2 - c.x, mz = (t.a.z + t.z.z) / 2 - c.z;
+  if (t.nx * mx + t.nz * mz < 0) t.nx = -t.nx, t.nz = -t.nz;
+  return true;
+}
+
 // The tops a character can get onto: everything at ground level, and from
 // there every top that a walk, a step or a jump (1.2 up at most) leads to
 // over an edge.
 std::vector<bool> ReachableTops() {
   std::vector<bool> in(BlockCount, false);
   std::vector<int> queue;
-  auto highest = [](int b) {
-    float h = -1e9f;
-    for (int k = 0; k < 4; k++) h = std::max(h, Blocks[b].y[FaceCorners[0][k]] * 0.1f);
-    return h;
-  };
   for (int b = 0; b < BlockCount; b++)
-    if (FaceNormals[b][0].y >= 0.7f && highest(b) <= 0.5f) in[b] = true, queue.push_back(b);
+    if (FaceNormals[b][0].y >= 0.7f && TopHeight(b) <= 0.5f) in[b] = true, queue.push_back(b);
   while (!queue.empty()) {
     int b = queue.back();
     queue.pop_back();
-    Vec3 c = FaceCentres[b][0];
     for (int e = 0; e < 4; e++) {
-      int p = FaceCorners[0][e], q = FaceCorners[0][(e + 1) % 4];
-      Vec3 a{Blocks[b].x[p] * 0.1f, Blocks[b].y[p] * 0.1f, Blocks[b].z[p] * 0.1f};
-      Vec3 z{Blocks[b].x[q] * 0.1f, Blocks[b].y[q] * 0.1f, Blocks[b].z[q] * 0.1f};
-      float ex = z.x - a.x, ez = z.z - a.z, len = std::sqrt(ex * ex + ez * ez);
-      if (len < 0.05f) continue;
-      float nx = ez / len, nz = -ex / len;
-      if (nx * ((a.x + z.x) / 2 - c.x) + nz * ((a.z + z.z) / 2 - c.z) < 0) nx = -nx, nz = -nz;
-      int samples = static_cast<int>(len * 2) + 1;
+      TopEdge edge;
+      if (!TopEdgeOf(b, e, &edge)) continue;
+      const Vec3 &a = edge.a, &z = edge.z;
+      float ex = edge.ex, ez = edge.ez, nx = edge.nx, nz = edge.nz;
+      int samples = static_cast<int>(edge.len * 2) + 1;
       for (int k = 0; k <= samples; k++) {
         float t = (k + 0.5f) / (samples + 1);
         float top = a.y + (z.y - a.y) * t;
@@ -148,13 +172,11 @@ std::vector<bool> ReachableTops() {
 // Anything a character can get onto has room for a head above it: with
 // less than two units the eye (1.9 above the feet) would be inside whatever
 // hangs over it.
-bool CheckHeadRoom(const MapSource& map, Diagnostics& d) {
+bool CheckHeadRoom(const MapSource& map, const std::vector<bool>& reachable, Diagnostics& d) {
   bool ok = true;
-  std::vector<bool> reachable = ReachableTops();
   for (int b = 0; b < BlockCount; b++) {
     if (FaceNormals[b][0].y < 0.7f) continue;
-    float top = -1e9f;
-    for (int k = 0; k < 4; k++) top = std::max(top, Blocks[b].y[FaceCorners[0][k]] * 0.1f);
+    float top = TopHeight(b);
     // Nobody balances on a ledge thinner than a foot: window frames, railings.
     float narrow = 1e9f;
     for (int e = 0; e < 4; e++) {
@@ -190,24 +212,17 @@ bool CheckHeadRoom(const MapSource& map, Diagnostics& d) {
 
 // Nowhere can a character walk, or jump, off the map into nothing: past the
 // edge of every top face there is ground below, or a wall too high to jump.
-bool CheckWorldEdge(const MapSource& map, Diagnostics& d) {
+bool CheckWorldEdge(const MapSource& map, const std::vector<bool>& reachable, Diagnostics& d) {
   bool ok = true;
-  std::vector<bool> reachable = ReachableTops();
   for (int b = 0; b < BlockCount && ok; b++) {
     if (FaceNormals[b][0].y < 0.7f) continue;
-    Vec3 c = FaceCentres[b][0];
     if (!reachable[b]) continue;  // wall tops, roofs nobody gets onto
     for (int e = 0; e < 4; e++) {
-      int p = FaceCorners[0][e], q = FaceCorners[0][(e + 1) % 4];
-      Vec3 a{Blocks[b].x[p] * 0.1f, Blocks[b].y[p] * 0.1f, Blocks[b].z[p] * 0.1f};
-      Vec3 z{Blocks[b].x[q] * 0.1f, Blocks[b].y[q] * 0.1f, Blocks[b].z[q] * 0.1f};
-      float ex = z.x - a.x, ez = z.z - a.z, len = std::sqrt(ex * ex + ez * ez);
-      if (len < 0.05f) continue;
-      // Outward: away from the face's middle.
-      float nx = ez / len, nz = -ex / len;
-      float mx = (a.x + z.x) / 2 - c.x, mz = (a.z + z.z) / 2 - c.z;
-      if (nx * mx + nz * mz < 0) nx = -nx, nz = -nz;
-      int samples = static_cast<int>(len) + 1;
+      TopEdge edge;
+      if (!TopEdgeOf(b, e, &edge)) continue;
+      const Vec3 &a = edge.a, &z = edge.z;
+      float ex = edge.ex, ez = edge.ez, nx = edge.nx, nz = edge.nz;
+      int samples = static_cast<int>(edge.len) + 1;
       for (int k = 0; k <= samples; k++) {
         float t = (k + 0.5f) / (samples + 1);
         float x = a.x + ex * t + nx * 0.3f, zz = a.z + ez * t + nz * 0.3f;
@@ -292,7 +307,9 @@ bool LoadMapForQueries(const MapSource& map, Diagnostics& d) {
     }
   }
   if (!CheckFightingFaces(map, d)) ok = false;
-  if (!CheckHeadRoom(map, d)) ok = false;
-  if (!CheckWorldEdge(map, d)) ok = false;
+  // Both checks ask where characters can get to: worked out once.
+  std::vector<bool> reachable = ReachableTops();
+  if (!CheckHeadRoom(map, reachable, d)) ok = false;
+  if (!CheckWorldEdge(map, reachable, d)) ok = false;
   return ok;
 }
