@@ -87,6 +87,21 @@ class CombatTest : public ::testing::Test {
     return PlaceCharacter(i, x, y, z, yaw, type, team);
   }
 
+  // Place's character holding `weapon` in slot 1, looking level.
+  static Human& Armed(int i, int weapon, int magazine, int spare, int team = 1) {
+    Human& h = Place(i, 0, 0, 0, 0, 2, team);
+    h.pitch = 0;
+    h.weapon[1] = static_cast<int8_t>(weapon);
+    h.magazine[1] = static_cast<uint8_t>(magazine);
+    h.spare[1] = static_cast<uint8_t>(spare);
+    return h;
+  }
+  // One frame of the real character update with character i's controls.
+  static void Frame(int i, uint16_t bits) {
+    Humans[i].control = bits;
+    UpdateHumans();
+  }
+
   static int EffectCount(int texture = -1) {
     int n = 0;
     for (const Effect& e : Effects) n += e.life != 0 && (texture < 0 || e.texture == texture);

@@ -6,21 +6,7 @@
 
 namespace {
 
-class Firing : public CombatTest {
- protected:
-  static Human& Armed(int i, int weapon, int magazine, int spare, int team = 1) {
-    Human& h = Place(i, 0, 0, 0, 0, 2, team);
-    h.pitch = 0;
-    h.weapon[1] = static_cast<int8_t>(weapon);
-    h.magazine[1] = static_cast<uint8_t>(magazine);
-    h.spare[1] = static_cast<uint8_t>(spare);
-    return h;
-  }
-  static void Frame(int i, uint16_t bits) {
-    Humans[i].control = bits;
-    UpdateHumans();
-  }
-};
+class Firing : public CombatTest {};
 
 TEST_F(Firing, EachWeaponFiresAtItsInterval) {
   struct Case {

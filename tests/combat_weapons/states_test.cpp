@@ -8,18 +8,6 @@ namespace {
 
 class WeaponStates : public CombatTest {
  protected:
-  static Human& Armed(int i, int weapon, int magazine, int spare) {
-    Human& h = Place(i, 0, 0, 0);
-    h.pitch = 0;
-    h.weapon[1] = static_cast<int8_t>(weapon);
-    h.magazine[1] = static_cast<uint8_t>(magazine);
-    h.spare[1] = static_cast<uint8_t>(spare);
-    return h;
-  }
-  static void Frame(int i, uint16_t bits) {
-    Humans[i].control = bits;
-    UpdateHumans();
-  }
   static int GrenadeCount() {
     int n = 0;
     for (const Grenade& g : Grenades) n += g.active != 0;
