@@ -179,14 +179,7 @@ int SceneTriangles() {
 // the device to finish.
 void Frame(void (*draw)() = DrawScene3D) {
   SetFixedRenderStates();
-  GfxClear(GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF0F0F0Fu, 1.0f);
-  GfxBeginScene();
-  GfxSetFog(true);
-  GfxSetFogColour(FrameFogColour());
-  GfxSetFogRange(5.0f, 70.0f);
-  GfxSetTransform(GFX_PROJECTION, MatrixPerspectiveFovLH(65.0f * 0.017453289f, 1.3333334f, 0.1f, 80.0f));
-  GfxSetVertexFormat(GFX_VERTEX_MAP);
-  SetViewFromCamera();
+  BeginSceneFrame(65.0f * 0.017453289f);
   draw();
   GfxEndScene();
   GfxFinish();

@@ -104,16 +104,19 @@ float FrameFieldOfView() {
   return degrees * DegreesToRadians;
 }
 
-void RenderFrame() {
+void BeginSceneFrame(float fieldOfView) {
   GfxClear(GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF0F0F0Fu, 1.0f);
   GfxBeginScene();
   GfxSetFog(true);
   GfxSetFogColour(FrameFogColour());
   GfxSetFogRange(5.0f, 70.0f);
-  GfxSetTransform(GFX_PROJECTION,
-                  MatrixPerspectiveFovLH(FrameFieldOfView(), 1.3333334f, 0.1f, 80.0f));
+  GfxSetTransform(GFX_PROJECTION, MatrixPerspectiveFovLH(fieldOfView, 1.3333334f, 0.1f, 80.0f));
   GfxSetVertexFormat(GFX_VERTEX_MAP);
   SetViewFromCamera();
+}
+
+void RenderFrame() {
+  BeginSceneFrame(FrameFieldOfView());
   DrawFrameContent();
   GfxEndScene();
   if (GfxPresent() == GFX_DEVICE_LOST) {

@@ -32,6 +32,9 @@ void SetFixedRenderStates();
 uint32_t FrameFogColour();
 // The vertical field of view of the frame, in radians, from the scope and view.
 float FrameFieldOfView();
+// How RenderFrame opens a frame: clear, begin the scene, fog, the projection
+// with this field of view (radians), the view from Camera, map vertices.
+void BeginSceneFrame(float fieldOfView);
 
 // Loads a texture file into a slot (releasing what it held); levels 0 = the
 // full mip chain.  1 when the slot holds a texture afterwards.  A file that

@@ -69,16 +69,8 @@ TEST_F(FramePixels, ClearedFoggedFrameWithTextAndMessages) {
 
   // The frame as RenderFrame sets it up (its content belongs to the screens
   // and the HUD, so this test draws its own): clear, fog, projection, view.
-  GfxClear(GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF0F0F0Fu, 1.0f);
-  GfxBeginScene();
-  GfxSetFog(true);
-  GfxSetFogColour(FrameFogColour());
-  GfxSetFogRange(5.0f, 70.0f);
-  GfxSetTransform(GFX_PROJECTION,
-                  MatrixPerspectiveFovLH(FrameFieldOfView(), 1.3333334f, 0.1f, 80.0f));
-  SetViewFromCamera();
+  BeginSceneFrame(FrameFieldOfView());
   // A grey floor running from the eye out past the fog end.
-  GfxSetVertexFormat(GFX_VERTEX_MAP);
   GfxSetTransform(GFX_WORLD, MatrixIdentity());
   const uint32_t grey = 0xFFC0C0C0u;
   GfxMapVertex floor[4] = {{-40, 0, 75, grey, 0, 0}, {40, 0, 75, grey, 1, 0},
