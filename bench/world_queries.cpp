@@ -9,20 +9,9 @@
 
 #include "world/blockmap.h"
 #include "world/collision.h"
+#include "tests/support/block_box.h"
 
 namespace {
-
-Block Box(float x0, float y0, float z0, float x1, float y1, float z1) {
-  Block b{};
-  const float xs[4] = {x0, x1, x1, x0}, zs[4] = {z0, z0, z1, z1};
-  for (int c = 0; c < 4; c++) {
-    b.x[c] = b.x[c + 4] = xs[c] * 10.0f;
-    b.z[c] = b.z[c + 4] = zs[c] * 10.0f;
-    b.y[c] = y1 * 10.0f;
-    b.y[c + 4] = y0 * 10.0f;
-  }
-  return b;
-}
 
 struct Inputs {
   std::vector<Vec3> pointHits, pointMisses;
