@@ -314,8 +314,10 @@ void GfxGlFlushBatch() {
   if (Pending.vertices == 0) return;
   int count = Pending.vertices;
   Pending.vertices = 0;
-  if (GfxGlApplyState(Pending.state) && Stream(Pending.state.format, Pending.data.data(), count))
+  if (GfxGlApplyState(Pending.state) && Stream(Pending.state.format, Pending.data.data(), count)) {
     glDrawArrays(Pending.lines ? GL_LINES : GL_TRIANGLES, 0, count);
+    GfxGlSent(Pending.lines ? count / 2 : count / 3);
+  }
   Pending.data.clear();
 }
 
@@ -385,4 +387,17 @@ void GfxGlDrawBuffer(const GfxState& s, GfxVertexBufferRec* b, GfxPrimitive type
   glBindBuffer(GL_ARRAY_BUFFER, b->name);
   GfxGlSetLayout(s.format, 0);
   glDrawArrays(GfxGlMode(type), start, vertexCount);
+  GfxGlSent(vertexCount / 3);
+}
+
+// A software rasterizer starts on a frame's pixels only when the driver is told
+// to; until then it stores every triangle sent.  Telling it every so often lets
+// its threads draw while the game sends the rest.
+void GfxGlSent(int triangles) {
+  constexpr int FlushTriangles = 16000;
+  static int sent = 0;
+  sent += triangles;
+  if (sent < FlushTriangles) return;
+  sent = 0;
+  glFlush();
 }

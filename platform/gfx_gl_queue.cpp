@@ -41,6 +41,7 @@ void Draw(const QueuedDraw& q) {
   // The range saves the driver scanning the indices for their bounds on every draw.
   glDrawRangeElements(q.mode, 0, q.indices->maxIndex, q.count, GL_UNSIGNED_INT,
                       reinterpret_cast<const void*>(static_cast<uintptr_t>(q.first) * 4));
+  GfxGlSent(q.count / 3);
 }
 
 }  // namespace
