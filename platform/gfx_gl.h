@@ -51,6 +51,7 @@ int GfxGlProgramKey(const GfxState& s);  // which program a state draws with
 // Draws the opaque indexed draws held back to be grouped by program and texture.
 void GfxGlFlushQueue();
 void GfxGlFlushBatch();  // draws what is batched from memory
+void GfxGlDiscardBatches();  // forgets it (the context is going or new)
 // Counts the triangles just sent; after enough of them, lets the driver start
 // drawing what it has while more are sent.
 void GfxGlSent(int triangles);

@@ -1,6 +1,5 @@
 // The GL device's drawing: state applied lazily per draw with the program
-// made for it; draws from memory batched while the state stays the same
-// (fans and strips become lists), then sent through a ring buffer.
+// made for it, clears, and draws from the game's vertex buffers.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -23,14 +22,6 @@ struct Applied {
 Applied Now;
 GfxGlProgram Programs[GfxGlShaderCount];
 
-struct Batch {
-  GfxState state;
-  bool lines = false;
-  int vertices = 0;
-  std::vector<uint8_t> data;
-};
-Batch Pending;
-constexpr size_t BatchLimit = 1 << 20;
 
 GLuint Compile(GLenum type, const std::string& source) {
   GLuint s = glCreateShader(type);
@@ -231,51 +222,6 @@ void GfxGlSetLayout(GfxVertexFormat format, GLsizeiptr offset) {
   }
 }
 
-namespace {
-
-// Two draws from memory may share one GL draw when everything they use is the same.
-bool SameState(const GfxState& a, const GfxState& b) {
-  if (a.format != b.format || a.texture != b.texture || a.depthTest != b.depthTest ||
-      a.depthWrite != b.depthWrite || a.cull != b.cull || a.alphaBlend != b.alphaBlend ||
-      a.srcBlend != b.srcBlend || a.dstBlend != b.dstBlend || a.alphaTest != b.alphaTest ||
-      a.alphaFunc != b.alphaFunc || a.alphaRef != b.alphaRef || a.colourOp != b.colourOp ||
-      a.alphaOp != b.alphaOp || a.minFilter != b.minFilter || a.magFilter != b.magFilter ||
-      a.mipFilter != b.mipFilter || a.fog != b.fog)
-    return false;
-  if (a.format == GFX_VERTEX_SCREEN) return true;
-  return a.fogColour == b.fogColour && a.fogStart == b.fogStart && a.fogEnd == b.fogEnd &&
-         memcmp(a.transforms, b.transforms, sizeof a.transforms) == 0;
-}
-
-// Copies `count` vertices to the ring buffer and points the attributes at them.
-bool Stream(GfxVertexFormat format, const void* vertices, int count) {
-  GLsizeiptr bytes = static_cast<GLsizeiptr>(count) * GfxVertexStride(format);
-  if (bytes > GfxGl.streamSize) return false;
-  glBindBuffer(GL_ARRAY_BUFFER, GfxGl.stream);
-  if (GfxGl.streamOffset + bytes > GfxGl.streamSize) {
-    // Orphan the full buffer: the draws still reading it keep the old storage.
-    glBufferData(GL_ARRAY_BUFFER, GfxGl.streamSize, nullptr, GL_STREAM_DRAW);
-    GfxGl.streamOffset = 0;
-  }
-  void* dst = glMapBufferRange(GL_ARRAY_BUFFER, GfxGl.streamOffset, bytes,
-                               GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT |
-                                   GL_MAP_UNSYNCHRONIZED_BIT);
-  if (!dst) return false;
-  memcpy(dst, vertices, static_cast<size_t>(bytes));
-  glUnmapBuffer(GL_ARRAY_BUFFER);
-  GfxGlSetLayout(format, GfxGl.streamOffset);
-  GfxGl.streamOffset += (bytes + 15) & ~static_cast<GLsizeiptr>(15);
-  return true;
-}
-
-void Append(const uint8_t* v, int stride, int index) {
-  Pending.data.insert(Pending.data.end(), v + static_cast<size_t>(index) * stride,
-                      v + static_cast<size_t>(index + 1) * stride);
-  Pending.vertices++;
-}
-
-}  // namespace
-
 void GfxGlInvalidateState() {
   Now.valid = false;
   for (GfxGlProgram& p : Programs) p.valid = false;
@@ -283,8 +229,7 @@ void GfxGlInvalidateState() {
 
 bool GfxGlCreatePrograms() {
   for (GfxGlProgram& p : Programs) p = GfxGlProgram{};
-  Pending.vertices = 0;
-  Pending.data.clear();
+  GfxGlDiscardBatches();
   // The commonest programs: the map and the models with fog, and the screen overlay.
   const GfxGlShaderKey common[] = {{0, 0, 8, 1, 0, 1, 0}, {0, 0, 8, 1, 0, 1, 1}, {0, 0, 8, 0, 1, 1, 0}};
   for (const GfxGlShaderKey& k : common)
@@ -298,8 +243,7 @@ void GfxGlDestroyPrograms() {
     if (p.id) glDeleteProgram(p.id);
     p = GfxGlProgram{};
   }
-  Pending.vertices = 0;
-  Pending.data.clear();
+  GfxGlDiscardBatches();
   Now.valid = false;
 }
 
@@ -310,16 +254,6 @@ void GfxGlFlush() {
   GfxGlFlushBatch();
 }
 
-void GfxGlFlushBatch() {
-  if (Pending.vertices == 0) return;
-  int count = Pending.vertices;
-  Pending.vertices = 0;
-  if (GfxGlApplyState(Pending.state) && Stream(Pending.state.format, Pending.data.data(), count)) {
-    glDrawArrays(Pending.lines ? GL_LINES : GL_TRIANGLES, 0, count);
-    GfxGlSent(Pending.lines ? count / 2 : count / 3);
-  }
-  Pending.data.clear();
-}
 
 void GfxGlClear(int flags, uint32_t argb, float depth) {
   GfxGlFlush();
@@ -338,47 +272,6 @@ void GfxGlClear(int flags, uint32_t argb, float depth) {
   if (bits) glClear(bits);
 }
 
-void GfxGlDrawUp(const GfxState& s, GfxPrimitive type, int vertexCount, const void* vertices) {
-  GfxGlFlushQueue();
-  bool lines = type == GFX_LINE_LIST || type == GFX_LINE_STRIP;
-  int stride = GfxVertexStride(s.format);
-  if (Pending.vertices > 0 &&
-      (Pending.lines != lines || !SameState(Pending.state, s) || Pending.data.size() > BatchLimit))
-    GfxGlFlush();
-  if (Pending.vertices == 0) {
-    Pending.state = s;
-    Pending.lines = lines;
-  }
-  const auto* v = static_cast<const uint8_t*>(vertices);
-  switch (type) {
-    case GFX_TRIANGLE_LIST:
-    case GFX_LINE_LIST:
-      Pending.data.insert(Pending.data.end(), v, v + static_cast<size_t>(vertexCount) * stride);
-      Pending.vertices += vertexCount;
-      break;
-    case GFX_TRIANGLE_FAN:
-      for (int i = 0; i + 2 < vertexCount; i++) {
-        Append(v, stride, 0);
-        Append(v, stride, i + 1);
-        Append(v, stride, i + 2);
-      }
-      break;
-    case GFX_TRIANGLE_STRIP:
-      // Every other triangle swaps its first two corners to keep the winding.
-      for (int i = 0; i + 2 < vertexCount; i++) {
-        Append(v, stride, i % 2 ? i + 1 : i);
-        Append(v, stride, i % 2 ? i : i + 1);
-        Append(v, stride, i + 2);
-      }
-      break;
-    case GFX_LINE_STRIP:
-      for (int i = 0; i + 1 < vertexCount; i++) {
-        Append(v, stride, i);
-        Append(v, stride, i + 1);
-      }
-      break;
-  }
-}
 
 void GfxGlDrawBuffer(const GfxState& s, GfxVertexBufferRec* b, GfxPrimitive type, int start,
                      int vertexCount) {
