@@ -18,6 +18,12 @@ struct Rect {
   float x0, y0, x1, y1;
 };
 constexpr Rect Everywhere{-1e30f, -1e30f, 1e30f, 1e30f};
+constexpr Rect Nowhere{INFINITY, INFINITY, -INFINITY, -INFINITY};
+
+Rect Union(const Rect& a, const Rect& b) {
+  return {std::fmin(a.x0, b.x0), std::fmin(a.y0, b.y0), std::fmax(a.x1, b.x1),
+          std::fmax(a.y1, b.y1)};
+}
 
 bool Overlap(const Rect& a, const Rect& b) {
   return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
@@ -53,7 +59,7 @@ bool SameState(const GfxState& a, const GfxState& b) {
 // The box round the corners on screen, a pixel wider all round.  A corner at
 // or behind the eye, or not a number, may put the draw anywhere.
 Rect Covered(const GfxState& s, const uint8_t* v, int count, int stride) {
-  Rect r{INFINITY, INFINITY, -INFINITY, -INFINITY};
+  Rect r = Nowhere;
   Matrix t{};
   bool screen = s.format == GFX_VERTEX_SCREEN;
   if (!screen)
@@ -72,7 +78,7 @@ Rect Covered(const GfxState& s, const uint8_t* v, int count, int stride) {
       y = (1 - cy / cw) * 0.5f * static_cast<float>(GfxGl.height);
     }
     if (!std::isfinite(x) || !std::isfinite(y)) return Everywhere;
-    r = {std::fmin(r.x0, x), std::fmin(r.y0, y), std::fmax(r.x1, x), std::fmax(r.y1, y)};
+    r = Union(r, {x, y, x, y});
   }
   return {r.x0 - 1, r.y0 - 1, r.x1 + 1, r.y1 + 1};
 }
@@ -96,7 +102,7 @@ Batch& BatchFor(const GfxState& s, bool lines, const Rect& r) {
   Batch& n = Batches[Used++];
   n.state = s;
   n.lines = lines;
-  n.bounds = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+  n.bounds = Nowhere;
   return n;
 }
 
@@ -170,8 +176,7 @@ void GfxGlDrawUp(const GfxState& s, GfxPrimitive type, int vertexCount, const vo
   Rect r = Covered(s, v, vertexCount, stride);
   Batch& b = BatchFor(s, lines, r);
   b.rects.push_back(r);
-  b.bounds = {std::fmin(b.bounds.x0, r.x0), std::fmin(b.bounds.y0, r.y0),
-              std::fmax(b.bounds.x1, r.x1), std::fmax(b.bounds.y1, r.y1)};
+  b.bounds = Union(b.bounds, r);
   switch (type) {
     case GFX_TRIANGLE_LIST:
     case GFX_LINE_LIST:

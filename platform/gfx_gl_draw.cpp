@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/gfx_gl.h"
 #include "platform/gfx_gl_shader.h"
@@ -21,7 +20,6 @@ struct Applied {
 };
 Applied Now;
 GfxGlProgram Programs[GfxGlShaderCount];
-
 
 GLuint Compile(GLenum type, const std::string& source) {
   GLuint s = glCreateShader(type);
@@ -92,7 +90,6 @@ GLenum GlBlend(GfxBlend b) {
   }
   return GL_ONE;
 }
-
 
 int FilterIndex(GfxFilter f) { return f == GFX_FILTER_LINEAR ? 2 : (f == GFX_FILTER_POINT ? 1 : 0); }
 
@@ -254,7 +251,6 @@ void GfxGlFlush() {
   GfxGlFlushBatch();
 }
 
-
 void GfxGlClear(int flags, uint32_t argb, float depth) {
   GfxGlFlush();
   GLbitfield bits = 0;
@@ -271,7 +267,6 @@ void GfxGlClear(int flags, uint32_t argb, float depth) {
   }
   if (bits) glClear(bits);
 }
-
 
 void GfxGlDrawBuffer(const GfxState& s, GfxVertexBufferRec* b, GfxPrimitive type, int start,
                      int vertexCount) {

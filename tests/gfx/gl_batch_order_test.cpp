@@ -19,10 +19,6 @@ class GlBatchOrder : public GlPixels {
     GfxReleaseTexture(red_);
     GfxReleaseTexture(green_);
   }
-  static GfxTexture Solid(uint32_t argb) {
-    uint32_t texels[4] = {argb, argb, argb, argb};
-    return GfxCreateTexture(2, 2, 1, texels);
-  }
   static void ScreenQuad(GfxTexture t, float x1, float y1, float x2, float y2) {
     GfxSetTexture(0, t);
     GfxScreenVertex v[4] = {{x2, y1, 0, 1, 0xFFFFFFFFu, 1, 0},
@@ -69,9 +65,7 @@ TEST_F(GlBatchOrder, OverlappingDrawsKeepTheirOrderAndApartOnesMayRegroup) {
 TEST_F(GlBatchOrder, ADrawReachingBehindTheEyeMayCoverAnyPixel) {
   GfxSetVertexFormat(GFX_VERTEX_MAP);
   GfxSetCullMode(GFX_CULL_NONE);
-  GfxSetTransform(GFX_VIEW, MatrixLookAtLH({0, 0, 0}, {0, 0, 1}, {0, 1, 0}));
-  GfxSetTransform(GFX_PROJECTION,
-                  MatrixPerspectiveFovLH(65.0f * 0.017453289f, 1.3333334f, 0.1f, 80.0f));
+  LookAlongZ();
   const float far[4][3] = {{-0.5f, 3.5f, 10}, {0.5f, 3.5f, 10}, {0.5f, 2.5f, 10}, {-0.5f, 2.5f, 10}};
   // A floor from behind the eye to well ahead: the lower half of the screen.
   const float floor[4][3] = {{-8, -1, 20}, {8, -1, 20}, {8, -1, -5}, {-8, -1, -5}};

@@ -13,9 +13,7 @@ class GlDrawQueue : public GlPixels {
     GlPixels::SetUp();
     // The game's 3-D states: blending "over" stays on for the models.
     GfxSetVertexFormat(GFX_VERTEX_MESH);
-    GfxSetTransform(GFX_VIEW, MatrixLookAtLH({0, 0, 0}, {0, 0, 1}, {0, 1, 0}));
-    GfxSetTransform(GFX_PROJECTION,
-                    MatrixPerspectiveFovLH(65.0f * 0.017453289f, 1.3333334f, 0.1f, 80.0f));
+    LookAlongZ();
     red_ = Solid(0xFFFF0000u);
     green_ = Solid(0xFF00FF00u);
     blue_ = Solid(0x800000FFu);  // half see-through
@@ -34,10 +32,6 @@ class GlDrawQueue : public GlPixels {
       if (t) GfxReleaseTexture(t);
     GfxReleaseVertexBuffer(vb_);
     GfxReleaseIndexBuffer(ib_);
-  }
-  static GfxTexture Solid(uint32_t argb) {
-    uint32_t texels[4] = {argb, argb, argb, argb};
-    return GfxCreateTexture(2, 2, 1, texels);
   }
   // A square of half-size s at (x, y, z), facing the eye.
   void Square(GfxTexture t, float x, float y, float z, float s) {

@@ -40,6 +40,17 @@ void GlPixels::ScreenStates() {
   for (int t = 0; t < 3; t++) GfxSetTransform(static_cast<GfxTransform>(t), MatrixIdentity());
 }
 
+void GlPixels::LookAlongZ() {
+  GfxSetTransform(GFX_VIEW, MatrixLookAtLH({0, 0, 0}, {0, 0, 1}, {0, 1, 0}));
+  GfxSetTransform(GFX_PROJECTION,
+                  MatrixPerspectiveFovLH(65.0f * 0.017453289f, 1.3333334f, 0.1f, 80.0f));
+}
+
+GfxTexture GlPixels::Solid(uint32_t argb) {
+  uint32_t texels[4] = {argb, argb, argb, argb};
+  return GfxCreateTexture(2, 2, 1, texels);
+}
+
 void GlPixels::Read() {
   pixels_.assign(640 * 480, 0);
   ASSERT_TRUE(GfxReadBackBuffer(pixels_.data()));

@@ -15,6 +15,10 @@ class GlPixels : public ::testing::Test {
   void SetUp() override;
   // The states a frame of the game draws 2-D with.
   static void ScreenStates();
+  // The eye at the origin looking along +z, the game's 65-degree projection.
+  static void LookAlongZ();
+  // A 2 x 2 texture of one colour.
+  static GfxTexture Solid(uint32_t argb);
   // Reads the back buffer; pixel (x, y) of the 640 x 480 screen.
   void Read();
   uint32_t At(int x, int y) const { return pixels_[static_cast<size_t>(y) * 640 + x]; }

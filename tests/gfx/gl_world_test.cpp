@@ -9,9 +9,7 @@ class GlWorld : public GlPixels {
   void SetUp() override {
     GlPixels::SetUp();
     GfxSetVertexFormat(GFX_VERTEX_MAP);
-    GfxSetTransform(GFX_VIEW, MatrixLookAtLH({0, 0, 0}, {0, 0, 1}, {0, 1, 0}));
-    GfxSetTransform(GFX_PROJECTION,
-                    MatrixPerspectiveFovLH(65.0f * 0.017453289f, 1.3333334f, 0.1f, 80.0f));
+    LookAlongZ();
     GfxSetFogColour(0xFFFF0000u);
     GfxSetFogRange(5.0f, 70.0f);
   }
