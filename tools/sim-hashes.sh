@@ -1,0 +1,53 @@
+#!/bin/sh
+# Prints one line per headless run, "LABEL HASH", over every catalogue row on
+# two seeds, the variant tables, the start-up and two add-ons driven by input
+# scripts.  Two builds that print the same lines play every one of these runs
+# the same way: compare before and after a change that must not alter play.
+#   tools/sim-hashes.sh [STAGE] > hashes.txt
+set -eu
+stage=$(cd "${1:-build/stage}" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+hash_of() { sed -n 's/.*"hash": "\([0-9a-f]*\)".*/\1/p'; }
+run() {  # LABEL SIM ARGS...
+  label=$1; sim=$2; shift 2
+  printf '%s %s\n' "$label" "$("$stage/$sim" --root "$stage" "$@" | hash_of)"
+}
+
+for seed in 1 7; do
+  row=0
+  while [ $row -le 64 ]; do
+    run "row$row-seed$seed" selkhar-sim --mission $row --frames 900 --seed $seed
+    row=$((row + 1))
+  done
+done
+for row in 0 5 20 44 60; do
+  run "variant-row$row" selkhar-sim-alt --mission $row --frames 900 --seed 3 --variant
+done
+run startup selkhar-sim --startup --frames 1500 --seed 1
+
+# Two add-ons over built-in maps, walked, turned and fired by script.
+cat > "$work/walk.txt" <<'SCRIPT'
+0 down W
+5 move 40 0
+20 down LBUTTON
+24 up LBUTTON
+60 move -15 3
+90 up W
+100 down D
+140 down LBUTTON
+180 up LBUTTON
+200 up D
+220 down R
+225 up R
+SCRIPT
+i=0
+for map in map3:d3 map8:d8; do
+  dir=${map%%:*}; pts=${map##*:}
+  pd1=$(ls "$stage/data/$dir"/*.pd1 | head -n 1)
+  printf 'ADDON%s\nAddon %s\n%s\n%s\n1\n0\n!\n!\n!\nscripted\n' \
+    "$i" "$dir" "$stage/data/$dir/temp.bd1" "$pd1" > "$work/a$i.mif"
+  run "addon-$dir" selkhar-sim --addon "$work/a$i.mif" --frames 600 --seed 5 --input "$work/walk.txt"
+  i=$((i + 1))
+done
