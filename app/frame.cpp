@@ -7,6 +7,7 @@
 #include "app/flow.h"
 #include "app/game.h"
 #include "app/input.h"
+#include "app/replay.h"
 #include "combat/bullets.h"
 #include "combat/effects.h"
 #include "combat/grenades.h"
@@ -81,6 +82,7 @@ void MissionFrame() {
 
 void RunFrame() {
   ReadKeyboard();
+  ReplayFrameInput();
   switch (GameState) {
     case Opening: OpeningFrame(); break;
     case MissionSelect: MissionSelectFrame(); break;
@@ -95,6 +97,7 @@ void RunFrame() {
   }
   AgeTimedMessages();
   UpdateCommonFrameState();
+  ReplayFrameDone();
   DrawOrSkipFrame();
   PaceFrame();
   CountFrameRate();

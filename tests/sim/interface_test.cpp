@@ -35,7 +35,7 @@ struct BadCall {
 
 TEST(SimArguments, BadArgumentsStopWithStatus2AndOneClearLine) {
   const BadCall cases[] = {
-      {{}, "give --mission ROW, --addon FILE.mif or --startup"},
+      {{}, "give --mission ROW, --addon FILE.mif, --startup or --replay FILE"},
       {{"--mission", "65"}, "unknown catalogue row '65' (0-64)"},
       {{"--mission", "-1"}, "unknown catalogue row '-1'"},
       {{"--mission", "3x"}, "unknown catalogue row '3x'"},

@@ -3,19 +3,21 @@
 #include <cstdint>
 #include <string>
 
-enum SimMode { SimNoMode = 0, SimMissionMode, SimAddonMode, SimStartupMode };
+enum SimMode { SimNoMode = 0, SimMissionMode, SimAddonMode, SimStartupMode, SimReplayMode };
 
 struct SimOptions {
   std::string root;      // the data tree; empty = the directory of the executable
   SimMode mode = SimNoMode;
   int mission = -1;      // catalogue row, --mission
   std::string addon;     // .mif file, --addon
+  std::string replay;    // replay file, --replay
   int frames = 300;
   uint32_t seed = 1;
   std::string input;     // input script, empty = none
   int renderEvery = 0;   // 0 = the recording device, no pictures
   std::string out;       // folder of the pictures
   bool variant = false;
+  bool framesGiven = false, seedGiven = false;
 };
 
 enum SimParse { SimParseOk = 0, SimParseHelp = 1, SimParseError = 2 };
