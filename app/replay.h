@@ -2,7 +2,8 @@
 // real frame loop.  A recorded or replayed mission starts the same way: from
 // the generator as the briefing left it, with nothing held and no screen
 // message left over, so that a replay played anywhere (the game, the sim)
-// sees the frames the recording saw.
+// sees the frames the recording saw.  Only these leftovers of earlier play
+// make a recorded mission differ from one played without recording.
 #pragma once
 #include <string>
 
@@ -41,5 +42,10 @@ struct PlaybackOutcome {
 };
 PlaybackOutcome PlaybackResult();
 
-// The state a recorded or replayed mission starts from (see above).
+// The state a recorded or replayed mission starts from (see above): before
+// its load, the character slots and the AI's tables beside them are cleared
+// of what earlier missions left in them (a new character keeps the old
+// one's weapon kick, the AI remembers where a slot's last occupant stood);
+// after it, the keys and the screen messages.
+void ClearMissionLeftovers();
 void StartReplayedMission();

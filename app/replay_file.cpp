@@ -101,10 +101,10 @@ struct ReplayReader {
   // The first line after the header: everything it needs must be there.
   bool StartBody() {
     if (inBody) return true;
-    const char* missing = r->mission < 0 && r->addon.empty() ? "a 'mission' or 'addon'"
-                          : !sawSeed                          ? "a 'seed'"
-                          : !sawVariant                       ? "a 'variant'"
-                          : !sawConfig                        ? "a 'config'"
+    const char* missing = r->mission < 0 && r->addon.empty() ? "'mission' or 'addon'"
+                          : !sawSeed                          ? "'seed'"
+                          : !sawVariant                       ? "'variant'"
+                          : !sawConfig                        ? "'config'"
                                                               : nullptr;
     if (missing) return Fail("the header has no " + std::string(missing) + " line");
     inBody = true;

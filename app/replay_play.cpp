@@ -2,6 +2,7 @@
 // and its hashes are checked as the frames pass.
 #include <cstring>
 
+#include "ai/ai_tables.h"
 #include "app/config.h"
 #include "app/flow.h"
 #include "app/game.h"
@@ -11,6 +12,8 @@
 #include "app/replay.h"
 #include "app/replay_hooks.h"
 #include "app/state_hash.h"
+#include "combat/human.h"
+#include "combat/motion.h"
 #include "platform/os.h"
 #include "render/device.h"
 #include "render/overlay.h"
@@ -40,6 +43,18 @@ void Mismatch() {
 
 }  // namespace
 
+void ClearMissionLeftovers() {
+  std::memset(Humans, 0, sizeof Humans);
+  std::memset(SlideTimer, 0, sizeof SlideTimer);
+  std::memset(AiMode, 0, sizeof AiMode);
+  std::memset(AiTarget, 0, sizeof AiTarget);
+  std::memset(AlertFrames, 0, sizeof AlertFrames);
+  std::memset(PointTimer, 0, sizeof PointTimer);
+  std::memset(PostTimer, 0, sizeof PostTimer);
+  for (float* table : {PostX, PostZ, LastX, LastY, LastZ})
+    std::memset(table, 0, MaxHumans * sizeof(float));
+}
+
 void StartReplayedMission() {
   std::memset(KeyNow, 0, sizeof KeyNow);
   ClearTimedMessages();
@@ -65,6 +80,7 @@ bool StartPlayback(const Replay& replay) {
   }
   if (!Running || GameState != Briefing) return false;
   SeedRandom(replay.seed);
+  ClearMissionLeftovers();
   LoadMission(0);
   StartReplayedMission();
   Played = replay;

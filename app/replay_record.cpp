@@ -111,7 +111,10 @@ void FinishRecording() {
 void RecordFrameStart() {
   FrameBeganInBriefing = Armed && GameState == Briefing;
   // The briefing's click loads the mission with the generator as it stands now.
-  if (FrameBeganInBriefing) SeedAtFrameStart = RandomState;
+  if (FrameBeganInBriefing) {
+    SeedAtFrameStart = RandomState;
+    if (KeyReleased(VK_LBUTTON)) ClearMissionLeftovers();  // the click that loads it
+  }
   if (Recording && GameState == Mission) RecordFrameInput();
 }
 

@@ -336,3 +336,4 @@ uint64_t MissionPlayHash() {
   for (int v : {RoundsFired, BulletHits, PelletHits, HeadShots, PelletHeadShots, Kills}) h.Scalar(v);
   return h.value;
 }
+
