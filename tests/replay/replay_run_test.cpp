@@ -208,6 +208,34 @@ TEST_F(ReplayRun, OneEventChangedIsCaughtAtTheNextCheck) {
   }
 }
 
+// The game's own window (offscreen): timed on the good file, watched at the
+// normal pace on one that differs (it stops at the check, after 3 s).
+TEST_F(ReplayRun, TheGameWatchesAndTimesReplays) {
+  PlayScriptedMission(false);
+  const std::string changed = Changed("\n40 move -60 3\n", "\n40 move -61 3\n");
+  const std::string run = "cd '" SELKHAR_STAGE "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+                          "ASAN_OPTIONS=detect_leaks=0 ./selkhar ";
+  auto game = [&](const std::string& args, int* status) {
+    std::string out;
+    FILE* p = popen((run + args + " 2>/dev/null").c_str(), "r");
+    char buf[4096];
+    size_t n;
+    while (p && (n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int s = p ? pclose(p) : -1;
+    *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    return out;
+  };
+  int status = -1;
+  std::string out = game("--timedemo '" + file + "'", &status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("261 frames in "), std::string::npos) << out;
+  EXPECT_NE(out.find(" frames/s (median "), std::string::npos) << out;
+  EXPECT_NE(out.find("\nreplay matches\n"), std::string::npos) << out;
+  out = game("--play '" + changed + "'", &status);
+  EXPECT_EQ(status, 1) << out;
+  EXPECT_EQ(out, "replay differs at frame 100\n");
+}
+
 TEST_F(ReplayRun, AnAddonMissionPlaysBackToo) {
   AddonFixture addon(true);
   ASSERT_LT(addon.mif.size(), 64u);
