@@ -3,9 +3,9 @@
 #include "app/frame.h"
 
 #include "ai/ai.h"
-#include "app/config.h"
+#include "core/config.h"
 #include "app/flow.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "app/input.h"
 #include "combat/bullets.h"
 #include "combat/effects.h"

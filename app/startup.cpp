@@ -1,10 +1,10 @@
 #include "app/startup.h"
 
-#include "app/config.h"
+#include "core/config.h"
 #include "app/flow.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "app/input.h"
-#include "app/random.h"
+#include "core/random.h"
 #include "app/sound.h"
 #include "render/device.h"
 #include "render/meshes.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/game.h"
+#include "core/game.h"
 #include "platform/gfx.h"
 #include "platform/os.h"
 #include "render/device.h"

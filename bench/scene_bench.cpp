@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
-#include "app/game.h"
+#include "core/config.h"
+#include "core/game.h"
 #include "app/input.h"
 #include "combat/effects.h"
 #include "combat/human.h"

@@ -1,7 +1,7 @@
 // Characters are put together from four meshes each frame: upper body, the
 // legs of the animation frame, the arms pose of the weapon, and the weapon.
-#include "app/game.h"
-#include "app/input.h"
+#include "core/game.h"
+#include "core/input_state.h"
 #include "combat/human.h"
 #include "render/device.h"
 #include "render/meshes.h"

@@ -2,10 +2,10 @@
 // per-frame wrapper, and recovery from a lost device.
 #include "render/device.h"
 
-#include "app/config.h"
-#include "app/error.h"
-#include "app/game.h"
-#include "app/input.h"
+#include "core/config.h"
+#include "core/error.h"
+#include "core/game.h"
+#include "core/input_state.h"
 #include "combat/human.h"
 #include "platform/image.h"
 #include "platform/maths.h"

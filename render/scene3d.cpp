@@ -1,7 +1,7 @@
 #include "render/scene3d.h"
 
-#include "app/config.h"
-#include "app/game.h"
+#include "core/config.h"
+#include "core/game.h"
 #include "platform/gfx.h"
 #include "render/decals.h"
 #include "render/device.h"

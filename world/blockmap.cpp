@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstring>
 
-#include "app/error.h"
-#include "app/game.h"
+#include "core/error.h"
+#include "core/game.h"
 #include "platform/os.h"
 
 static_assert(std::endian::native == std::endian::little,

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "app/config.h"
-#include "app/error.h"
-#include "app/flow.h"
-#include "app/game.h"
-#include "app/sound.h"
+#include "core/config.h"
+#include "core/error.h"
+#include "core/flow_state.h"
+#include "core/game.h"
+#include "core/sound_library.h"
 #include "data/mission_catalogue.h"
 #include "platform/os.h"
 #include "render/device.h"

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "ai/ai.h"
-#include "app/config.h"
-#include "app/flow.h"
-#include "app/game.h"
-#include "app/input.h"
+#include "core/config.h"
+#include "core/flow_state.h"
+#include "core/game.h"
+#include "core/input_state.h"
 #include "combat/human.h"
 #include "platform/os.h"
 #include "render/device.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/game.h"
-#include "app/random.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "combat/human.h"
 #include "combat/pickups.h"
 #include "render/device.h"

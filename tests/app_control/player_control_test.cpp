@@ -6,9 +6,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "app/flow.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "app/input.h"
 #include "combat/control_word.h"
 #include "combat/human.h"

@@ -10,11 +10,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "app/flow.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "app/input.h"
-#include "app/random.h"
+#include "core/random.h"
 #include "combat/human.h"
 #include "combat/motion.h"
 #include "platform/os.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "ai/noise.h"
-#include "app/config.h"
-#include "app/game.h"
+#include "core/config.h"
+#include "core/game.h"
 #include "app/input.h"
-#include "app/random.h"
+#include "core/random.h"
 #include "combat/control_word.h"
 #include "combat/effects.h"
 #include "combat/human.h"

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "app/flow.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "render/device.h"
 #include "world/briefing.h"
 #include "world_fixture.h"

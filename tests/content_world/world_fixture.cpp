@@ -1,9 +1,9 @@
 #include "world_fixture.h"
 
-#include "app/config.h"
+#include "core/config.h"
 #include "app/flow.h"
-#include "app/game.h"
-#include "app/random.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "platform/gfx.h"
 #include "platform/gfx_recording.h"
 #include "platform/os.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/config.h"
-#include "app/game.h"
+#include "core/config.h"
+#include "core/game.h"
 #include "platform/font.h"
 #include "platform/gfx.h"
 #include "platform/image.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "app/flow.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "app/input.h"
 #include "combat/human.h"
 #include "combat/stats.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/game.h"
+#include "core/game.h"
 #include "map_fixture.h"
 #include "platform/gfx_recording.h"
 #include "platform/image.h"

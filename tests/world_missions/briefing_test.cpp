@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/flow.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "mission_fixtures.h"
 #include "platform/os.h"
 #include "render/device.h"

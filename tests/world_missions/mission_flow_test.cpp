@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "app/flow.h"
 #include "app/frame.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "combat/human.h"
 #include "mission_fixtures.h"
 #include "platform/gfx_recording.h"

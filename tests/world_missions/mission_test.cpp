@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "ai/noise.h"
-#include "app/config.h"
+#include "core/config.h"
 #include "app/flow.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "app/input.h"
-#include "app/random.h"
+#include "core/random.h"
 #include "combat/effects.h"
 #include "combat/human.h"
 #include "combat/pickups.h"

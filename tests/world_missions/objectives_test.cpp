@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/game.h"
+#include "core/game.h"
 #include "combat/human.h"
 #include "render/overlay.h"
 #include "world/articles.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/game.h"
-#include "app/random.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "combat/human.h"
 #include "combat/pickups.h"
 #include "mission_fixtures.h"

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "app/flow.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "combat/human.h"
 #include "mission_fixtures.h"
 #include "platform/gfx_recording.h"

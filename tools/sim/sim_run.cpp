@@ -4,12 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "app/flow.h"
 #include "app/frame.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "app/input.h"
-#include "app/random.h"
+#include "core/random.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "data/mission_catalogue.h"

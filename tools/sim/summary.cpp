@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/game.h"
+#include "core/game.h"
 #include "combat/bullets.h"
 #include "combat/effects.h"
 #include "combat/human.h"
