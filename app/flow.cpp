@@ -2,10 +2,12 @@
 // opening credits.  The list screen itself is in mission_list.cpp.
 #include "app/flow.h"
 
-#include "core/game.h"
-#include "core/random.h"
+#include "app/mission_load.h"
 #include "combat/human.h"
 #include "combat/pickups.h"
+#include "core/game.h"
+#include "core/random.h"
+#include "core/timed_messages.h"
 #include "render/device.h"
 #include "render/overlay.h"
 #include "world/mission.h"

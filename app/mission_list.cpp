@@ -2,9 +2,10 @@
 // the up and down buttons, the list switch and the scroll bar, over a demo.
 #include <cstring>
 
+#include "app/briefing_load.h"
 #include "app/flow.h"
-#include "core/game.h"
 #include "combat/human.h"
+#include "core/game.h"
 #include "data/mission_catalogue.h"
 #include "platform/os.h"
 #include "world/addons.h"

@@ -3,6 +3,7 @@
 // fixed keys switch the view, the HUD, restart the mission and drive the
 // developer shortcuts.
 #include "app/input.h"
+#include "app/mission_load.h"
 #include "combat/control_word.h"
 #include "combat/human.h"
 #include "combat/motion.h"

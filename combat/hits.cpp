@@ -9,7 +9,7 @@
 #include "combat/effects.h"
 #include "combat/human.h"
 #include "combat/stats.h"
-#include "render/decals.h"
+#include "combat/decals.h"
 #include "world/articles.h"
 #include "world/blockmap.h"
 #include "world/collision.h"

@@ -102,5 +102,3 @@ void ReadMessageFile(FILE* file);
 void ShowMissionMessage(int line);
 // Once per mission frame: a message stays 167 frames.
 void UpdateMissionMessage();
-// From the HUD: the current line with its shadow, dimmed while fading.
-void DrawMissionMessage();

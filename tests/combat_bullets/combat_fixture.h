@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "ai/noise.h"
-#include "core/config.h"
-#include "core/game.h"
 #include "app/input.h"
-#include "core/random.h"
+#include "app/mission_load.h"
 #include "app/sound.h"
 #include "combat/bullets.h"
 #include "combat/control_word.h"
+#include "combat/decals.h"
 #include "combat/effects.h"
 #include "combat/grenades.h"
 #include "combat/human.h"
@@ -23,15 +22,16 @@
 #include "combat/pickups.h"
 #include "combat/stats.h"
 #include "combat/weapons.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "platform/os.h"
-#include "render/decals.h"
 #include "support/block_map_fixture.h"
 #include "support/character_fixture.h"
 #include "world/articles.h"
 #include "world/blockmap.h"
 #include "world/briefing.h"
 #include "world/collision.h"
-#include "world/mission_hooks.h"
 
 // The floor everybody stands on: its top is y = 0.
 inline Block Floor() { return Box(-40, -1, -40, 40, 0, 40); }

@@ -10,13 +10,14 @@
 #include <cstring>
 #include <string>
 
-#include "core/config.h"
 #include "app/flow.h"
-#include "core/game.h"
 #include "app/input.h"
-#include "core/random.h"
+#include "app/mission_load.h"
 #include "combat/human.h"
 #include "combat/motion.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "platform/os.h"
 #include "render/device.h"
 #include "world/collision.h"

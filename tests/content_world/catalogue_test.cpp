@@ -3,6 +3,7 @@
 #include <cstring>
 #include <set>
 
+#include "app/briefing_load.h"
 #include "app/flow.h"
 #include "core/game.h"
 #include "render/device.h"

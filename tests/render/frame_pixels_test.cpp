@@ -8,6 +8,7 @@
 
 #include "core/config.h"
 #include "core/game.h"
+#include "core/timed_messages.h"
 #include "platform/font.h"
 #include "platform/gfx.h"
 #include "platform/image.h"

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/config.h"
 #include "app/flow.h"
-#include "core/game.h"
 #include "app/input.h"
 #include "combat/human.h"
 #include "combat/stats.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/timed_messages.h"
 #include "platform/gfx_recording.h"
 #include "platform/os.h"
 #include "render/device.h"

@@ -12,6 +12,7 @@
 #include "platform/image.h"
 #include "platform/os.h"
 #include "render/device.h"
+#include "render/map_buffers.h"
 
 namespace {
 

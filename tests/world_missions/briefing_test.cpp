@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/briefing_load.h"
 #include "app/flow.h"
 #include "core/game.h"
 #include "mission_fixtures.h"

@@ -4,14 +4,17 @@
 #include <cstring>
 #include <vector>
 
-#include "core/config.h"
+#include "app/briefing_load.h"
 #include "app/flow.h"
 #include "app/frame.h"
-#include "core/game.h"
 #include "app/input.h"
-#include "core/random.h"
+#include "app/mission_load.h"
 #include "app/startup.h"
 #include "app/window.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/random.h"
+#include "core/timed_messages.h"
 #include "data/mission_catalogue.h"
 #include "platform/gfx.h"
 #include "platform/gfx_recording.h"
@@ -19,11 +22,11 @@
 #include "render/device.h"
 #include "render/meshes.h"
 #include "render/overlay.h"
+#include "tools/sim/input_script.h"
+#include "tools/sim/summary.h"
 #include "world/addons.h"
 #include "world/briefing.h"
 #include "world/mission.h"
-#include "tools/sim/input_script.h"
-#include "tools/sim/summary.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "combat/grenades.h"
 #include "combat/pickups.h"
 #include "combat/stats.h"
-#include "render/decals.h"
+#include "combat/decals.h"
 #include "render/device.h"
 #include "render/meshes.h"
 #include "tools/sim/state_hash.h"
