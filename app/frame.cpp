@@ -19,6 +19,7 @@
 #include "render/device.h"
 #include "render/meshes.h"
 #include "render/overlay.h"
+#include "render/render_frame.h"
 #include "world/mission.h"
 #include "world/objectives.h"
 #include "world/points.h"

@@ -12,6 +12,7 @@
 #include "platform/os.h"
 #include "render/device.h"
 #include "render/overlay.h"
+#include "render/render_frame.h"
 
 namespace {
 

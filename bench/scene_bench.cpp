@@ -25,6 +25,7 @@
 #include "platform/os.h"
 #include "render/device.h"
 #include "render/meshes.h"
+#include "render/render_frame.h"
 #include "render/scene3d.h"
 #include "render/skins.h"
 #include "tests/xmesh/xfixtures.h"

@@ -15,6 +15,7 @@
 #include "platform/os.h"
 #include "render/device.h"
 #include "render/overlay.h"
+#include "render/render_frame.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "hud_fixture.h"
 #include "render/meshes.h"
+#include "render/render_frame.h"
 
 namespace hud {
 namespace {
