@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "world/vecmath.h"
 
@@ -78,3 +79,10 @@ int ReadBlockBytes(const uint8_t* data, size_t size);
 void PrepareBlockMapData();
 // The name of texture t, cut at its field and terminated.
 void TextureName(int t, char out[TextureNameSize + 1]);
+
+// ---- writing (the tools and the map compiler) ----
+// The header: the ten name fields as given, then the count as stored.
+void WriteBlockFileHeader(std::vector<uint8_t>& out,
+                          const char names[MapTextureCount][TextureNameSize], int16_t count);
+// One block's 316 bytes.
+void WriteBlock(std::vector<uint8_t>& out, const Block& block);
