@@ -11,6 +11,7 @@
 #include "ai/noise.h"
 #include "app/input.h"
 #include "app/mission_load.h"
+#include "app/reset_tables.h"
 #include "app/sound.h"
 #include "combat/bullets.h"
 #include "combat/control_word.h"
@@ -47,20 +48,10 @@ class CombatTest : public ::testing::Test {
   static void SetUpTestSuite() { OsUseHeadless(); }
 
   void SetUp() override {
-    std::memset(Humans, 0, sizeof Humans);
-    std::memset(SlideTimer, 0, sizeof SlideTimer);
-    ClearArticles();
-    PlayerIndex = -1;
-    ExtraWallProbes = 0;
-    MouseTurnX = MouseTurnY = 0;
-    MouseGain = 0.0f;
-    ScopeOn = 0;
+    ResetGameTables();
     ConfigData = ConfigRecord{};
     ConfigData.ParticleEffects = 1;
     Camera = CameraState{500.0f, 500.0f, 500.0f, 0.0f, 0.0f, 0.0f};  // out of earshot
-    ClearOtherMissionTables();
-    RoundsFired = BulletHits = PelletHits = HeadShots = PelletHeadShots = Kills = 7;
-    ClearPlayerStatistics();
     SoundsPlayed.clear();
     savedPlay_ = DSplay;
     SeedRandom(12345);

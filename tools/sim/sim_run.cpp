@@ -44,18 +44,8 @@ bool ReportNewMessages(const char* during) {
 // What the start-up does before a mission, without the sound library: the
 // sim is silent.  0 when the game could not get that far.
 int SetUpLikeStartUp() {
-  if (!CreateGameWindow()) return 0;
-  if (!CreateDisplay()) {
-    ReleaseDisplay();
-    return 0;
-  }
-  CreateScreenFont(0, 18);
-  LoadFixedMeshes();
-  AddonListShown = 0;
-  OtherListTop = 0;
-  ClearTimedMessages();
-  HudMode = 0;
-  ShowOwnArms = 0;
+  if (!CreateGameWindow() || !StartDisplay()) return 0;
+  ResetScreenState();
   return 1;
 }
 
