@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "app/flow.h"
 #include "app/frame.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "app/launch.h"
 #include "app/replay.h"
 #include "app/replay_events.h"

@@ -4,9 +4,10 @@
 #include <cstring>
 
 #include "app/flow.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "platform/os.h"
 #include "world/addons.h"
+#include "app/briefing_load.h"
 #include "world/briefing.h"
 #include "world/text_lines.h"
 

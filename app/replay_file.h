@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "app/replay_events.h"
 
 constexpr int ReplayCheckEvery = 100;

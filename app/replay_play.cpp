@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "ai/ai_tables.h"
-#include "app/config.h"
+#include "core/config.h"
 #include "app/flow.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "app/input.h"
 #include "app/launch.h"
-#include "app/random.h"
+#include "core/random.h"
 #include "app/replay.h"
 #include "app/replay_hooks.h"
 #include "app/state_hash.h"
@@ -16,8 +16,8 @@
 #include "combat/motion.h"
 #include "platform/os.h"
 #include "render/device.h"
-#include "render/overlay.h"
-#include "world/mission.h"
+#include "core/timed_messages.h"
+#include "app/mission_load.h"
 #include "world/objectives.h"
 
 namespace {

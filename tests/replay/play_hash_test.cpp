@@ -8,9 +8,9 @@
 
 #include "ai/ai_tables.h"
 #include "app/flow.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "app/input.h"
-#include "app/random.h"
+#include "core/random.h"
 #include "app/state_hash.h"
 #include "combat/bullets.h"
 #include "combat/human.h"

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "app/flow.h"
 #include "app/frame.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "app/launch.h"
-#include "app/random.h"
+#include "core/random.h"
 #include "app/replay.h"
 #include "app/window.h"
 #include "data/key_names.h"
@@ -26,6 +26,7 @@
 #include "render/device.h"
 #include "render/meshes.h"
 #include "render/overlay.h"
+#include "app/mission_load.h"
 #include "world/mission.h"
 #include "world/objectives.h"
 // The staged selkhar-sim as a process and the scratch add-on mission.

@@ -5,15 +5,15 @@
 #include <cstdlib>
 
 #include "ai/ai_tables.h"
-#include "app/game.h"
 #include "app/replay.h"
+#include "core/game.h"
 #include "combat/bullets.h"
 #include "combat/effects.h"
 #include "combat/human.h"
 #include "combat/grenades.h"
 #include "combat/pickups.h"
 #include "combat/stats.h"
-#include "render/decals.h"
+#include "combat/decals.h"
 #include "render/device.h"
 #include "render/meshes.h"
 #include "app/state_hash.h"
