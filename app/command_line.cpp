@@ -3,16 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/config.h"
 #include "app/flow.h"
 #include "app/frame.h"
-#include "core/game.h"
 #include "app/launch.h"
 #include "app/replay.h"
 #include "app/replay_events.h"
 #include "app/replay_watch.h"
 #include "app/startup.h"
 #include "app/window.h"
+#include "core/config.h"
+#include "core/game.h"
 #include "data/mission_catalogue.h"
 #include "data/table_variant.h"
 #include "platform/os.h"

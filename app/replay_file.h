@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "core/config.h"
 #include "app/replay_events.h"
+#include "core/config.h"
 
 constexpr int ReplayCheckEvery = 100;
 

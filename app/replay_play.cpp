@@ -3,21 +3,21 @@
 #include <cstring>
 
 #include "ai/ai_tables.h"
-#include "core/config.h"
 #include "app/flow.h"
-#include "core/game.h"
 #include "app/input.h"
 #include "app/launch.h"
-#include "core/random.h"
+#include "app/mission_load.h"
 #include "app/replay.h"
 #include "app/replay_hooks.h"
 #include "app/state_hash.h"
 #include "combat/human.h"
 #include "combat/motion.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/random.h"
+#include "core/timed_messages.h"
 #include "platform/os.h"
 #include "render/device.h"
-#include "core/timed_messages.h"
-#include "app/mission_load.h"
 #include "world/objectives.h"
 
 namespace {

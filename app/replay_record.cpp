@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/config.h"
 #include "app/flow.h"
-#include "core/game.h"
-#include "core/random.h"
 #include "app/replay.h"
 #include "app/replay_hooks.h"
 #include "app/state_hash.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "data/key_names.h"
 #include "data/table_variant.h"
 #include "platform/os.h"

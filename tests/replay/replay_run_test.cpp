@@ -11,14 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "core/config.h"
 #include "app/flow.h"
 #include "app/frame.h"
-#include "core/game.h"
 #include "app/launch.h"
-#include "core/random.h"
+#include "app/mission_load.h"
 #include "app/replay.h"
 #include "app/window.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "data/key_names.h"
 #include "platform/gfx.h"
 #include "platform/gfx_recording.h"
@@ -26,7 +27,6 @@
 #include "render/device.h"
 #include "render/meshes.h"
 #include "render/overlay.h"
-#include "app/mission_load.h"
 #include "world/mission.h"
 #include "world/objectives.h"
 // The staged selkhar-sim as a process and the scratch add-on mission.

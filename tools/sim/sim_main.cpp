@@ -13,10 +13,10 @@
 
 #include "app/replay_file.h"
 #include "data/table_variant.h"
+#include "platform/os.h"
 #include "tools/sim/input_script.h"
 #include "tools/sim/sim_options.h"
 #include "tools/sim/sim_run.h"
-#include "platform/os.h"
 #include "world/addons.h"
 
 #ifndef SELKHAR_SIM_VARIANT
