@@ -42,6 +42,11 @@ struct PlaybackOutcome {
 };
 PlaybackOutcome PlaybackResult();
 
+// The mission's result as the end line gives it: MissionResult after the
+// last frame played in the mission (leaving with Escape loads the list's demo,
+// which clears it).  Call once at the end of every frame of the mission.
+int TrackMissionResult(int last);
+
 // The state a recorded or replayed mission starts from (see above): before
 // its load, the character slots and the AI's tables beside them are cleared
 // of what earlier missions left in them (a new character keeps the old

@@ -31,6 +31,7 @@ bool EscapeWasDown = false;  // on the real keyboard
 size_t NextEvent = 0, NextCheck = 0;
 int FramesPlayed = 0;
 int MismatchFrame = -1;
+int EndResult = 0;  // of the mission, as the end line gives it
 bool Complete = false;
 uint8_t ReplayKeys[256];
 // Keys that went down and up within one frame read as held for that frame.
@@ -42,6 +43,10 @@ void Mismatch() {
 }
 
 }  // namespace
+
+int TrackMissionResult(int last) {
+  return GameState == Mission || GameState == Result ? MissionResult : last;
+}
 
 void ClearMissionLeftovers() {
   std::memset(Humans, 0, sizeof Humans);
@@ -90,6 +95,7 @@ bool StartPlayback(const Replay& replay) {
   NextEvent = NextCheck = 0;
   FramesPlayed = 0;
   MismatchFrame = -1;
+  EndResult = MissionResult;
   Complete = false;
   std::memset(ReplayKeys, 0, sizeof ReplayKeys);
   std::memset(ReleaseNextFrame, 0, sizeof ReleaseNextFrame);
@@ -153,6 +159,7 @@ void PlayFrameStart() {
 void PlayFrameEnd() {
   if (!Playing) return;
   FramesPlayed++;
+  EndResult = TrackMissionResult(EndResult);
   for (; NextCheck < Played.checks.size() && Played.checks[NextCheck].frame <= FramesPlayed;
        NextCheck++)
     if (MissionPlayHash() != Played.checks[NextCheck].hash) {
@@ -160,7 +167,7 @@ void PlayFrameEnd() {
       return;
     }
   if (FramesPlayed >= Played.endFrames) {
-    if (MissionPlayHash() != Played.endHash || MissionResult != Played.endResult) {
+    if (MissionPlayHash() != Played.endHash || EndResult != Played.endResult) {
       Mismatch();
       return;
     }
