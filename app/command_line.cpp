@@ -135,10 +135,8 @@ int RunGame(const GameOptions& o) {
     return GameArgumentsBad;
   }
 
-  static int instance;
-  AppInstance = &instance;
   int status = 1;
-  if (ReadConfig("config.dat") && CreateGameWindow() && StartUp()) {
+  if (OpenGame()) {
     Running = 1;
     if (watching) {
       UseReplaySettings(replay, true);

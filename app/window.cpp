@@ -36,13 +36,17 @@ void RunMessageLoop() {
   }
 }
 
-int WinMain() {
+int OpenGame() {
   static int instance;
   AppInstance = &instance;
   if (!ReadConfig("config.dat")) return 0;
   // Without a window there is nothing to draw on: stop here, unlike Windows.
   if (!CreateGameWindow()) return 0;
-  if (!StartUp()) return 0;
+  return StartUp();
+}
+
+int WinMain() {
+  if (!OpenGame()) return 0;
   RunMessageLoop();
   ShutDown();
   return 1;
