@@ -2,7 +2,6 @@
 // and its hashes are checked as the frames pass.
 #include <cstring>
 
-#include "ai/ai_tables.h"
 #include "app/flow.h"
 #include "app/input.h"
 #include "app/launch.h"
@@ -11,13 +10,10 @@
 #include "app/replay_hooks.h"
 #include "app/state_hash.h"
 #include "combat/human.h"
-#include "combat/motion.h"
 #include "core/config.h"
 #include "core/game.h"
 #include "core/random.h"
-#include "core/timed_messages.h"
 #include "platform/os.h"
-#include "render/device.h"
 #include "world/objectives.h"
 
 namespace {
@@ -43,30 +39,6 @@ void Mismatch() {
 }
 
 }  // namespace
-
-int TrackMissionResult(int last) {
-  return GameState == Mission || GameState == Result ? MissionResult : last;
-}
-
-void ClearMissionLeftovers() {
-  std::memset(Humans, 0, sizeof Humans);
-  std::memset(SlideTimer, 0, sizeof SlideTimer);
-  std::memset(AiMode, 0, sizeof AiMode);
-  std::memset(AiTarget, 0, sizeof AiTarget);
-  std::memset(AlertFrames, 0, sizeof AlertFrames);
-  std::memset(PointTimer, 0, sizeof PointTimer);
-  std::memset(PostTimer, 0, sizeof PostTimer);
-  for (float* table : {PostX, PostZ, LastX, LastY, LastZ})
-    std::memset(table, 0, MaxHumans * sizeof(float));
-}
-
-void StartReplayedMission() {
-  std::memset(KeyNow, 0, sizeof KeyNow);
-  ClearTimedMessages();
-  CameraViewSeen = 0;
-  CameraYawOffset = 0.0f;
-  CameraPitchOffset = 0.0f;
-}
 
 void UseReplaySettings(const Replay& replay, bool keepWindowAndSound) {
   const uint8_t fullScreen = ConfigData.FullScreen, sound = ConfigData.SoundOn;
