@@ -2,6 +2,7 @@
 
 #include "app/config.h"
 #include "app/error.h"
+#include "app/folders.h"
 #include "app/game.h"
 #include "platform/os.h"
 
@@ -22,9 +23,12 @@ const char* const FixedSoundFiles[FixedSoundCount] = {
 };
 
 int BindSoundLibrary() {
-  SoundLibrary = OsLoadLibrary("tonebox.dll");
+  static OsPathTrail tried;
+  SoundLibrary = OsLoadLibraryNoting("tonebox.dll", &tried);
   if (!SoundLibrary) {
-    ShowError("error", "dll load failed");
+    ShowPathsError("dll load failed", tried,
+                   "The sound library libtonebox.so belongs in one of these folders, even with "
+                   "sound off: build Selkhar again, or install it again with cmake --install.");
     return 0;
   }
   DSinit = reinterpret_cast<SoundInitFn>(OsGetProcAddress(SoundLibrary, "DSinit"));
