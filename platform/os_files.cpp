@@ -82,7 +82,8 @@ bool OsResolvePath(const char* path, char* out, int outSize) {
   // A relative path the game's folder does not hold may be in the player's.
   const char* user = OsUserFolder();
   if (!ok && user[0] && !asked.empty() && asked[0] != '/') {
-    std::string q = std::string(user) + "/" + asked;
+    size_t skip = asked.compare(0, 2, "./") == 0 ? 2 : 0;
+    std::string q = std::string(user) + "/" + asked.substr(skip);
     if (Resolve(q)) {
       p = q;
       ok = true;
