@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/config.h"
+#include "core/config.h"
 
 void ShowPathsError(const char* what, const OsPathTrail& tried, const char* fix) {
   // Longer than the one-line messages' 256 bytes: every path is named whole.

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/config.h"
 #include "app/folders.h"
+#include "core/config.h"
 #include "app/frame.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "app/startup.h"
 #include "platform/os.h"
 

@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "app/flow.h"
-#include "app/game.h"
+#include "app/briefing_load.h"
+#include "core/flow_state.h"
+#include "core/game.h"
 #include "mission_fixtures.h"
 #include "platform/os.h"
 #include "world/addons.h"
