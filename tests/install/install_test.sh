@@ -44,11 +44,12 @@ fi
 chmod -R a-w "$prefix"
 mkdir "$home"
 touch "$work/stamp"
-if [ "$(id -u)" = 0 ]; then
+if [ "$(id -u)" = 0 ] && setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null; then
   chown 65534:65534 "$home"
   chmod 755 "$work"
   as_player() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
 else
+  [ "$(id -u)" = 0 ] && echo "note: cannot become an ordinary user here; playing as root"
   as_player() { "$@"; }
 fi
 # The player's shell: HOME of its own, no XDG folders set, started from /.

@@ -19,6 +19,7 @@ namespace {
 // A read-only file stops everyone but root, and the suites may run as root:
 // the cases run as an ordinary user then (nobody), in a child process.
 constexpr uid_t kOrdinaryUser = 65534;
+constexpr const char* kCannotDrop = "cannot become an ordinary user";
 
 std::string AsOrdinaryUser(const std::function<std::string()>& fn) {
   if (geteuid() != 0) return fn();
@@ -29,7 +30,7 @@ std::string AsOrdinaryUser(const std::function<std::string()>& fn) {
     close(fds[0]);
     std::string r = setgroups(0, nullptr) == 0 && setgid(kOrdinaryUser) == 0 && setuid(kOrdinaryUser) == 0
                         ? fn()
-                        : "cannot become an ordinary user";
+                        : kCannotDrop;
     ssize_t written = write(fds[1], r.data(), r.size());
     _exit(written == static_cast<ssize_t>(r.size()) ? 0 : 1);
   }
@@ -109,6 +110,9 @@ TEST(SettingsLookup, ReadsThePlayersFileFirstAndWritesWhereItMay) {
         return std::string("no target");
       return "read=" + Short(s.path, read) + " write=" + Short(s.path, write);
     });
+    // A root without the right to change user (some containers) cannot
+    // see a read-only file as the player does.
+    if (got == kCannotDrop) GTEST_SKIP() << "root here cannot become an ordinary user";
     EXPECT_EQ(got, c.expected) << c.what;
   }
 }
