@@ -22,7 +22,7 @@
 const char GameUsage[] =
     "Usage: selkhar [--mission ROW | --addon FILE.mif] [--record FILE]\n"
     "       selkhar --play FILE | --timedemo FILE\n"
-    "Selkhar, a tactical shooter.  Run it from the folder that holds data/.\n"
+    "Selkhar, a tactical shooter; with no option it starts on its opening.\n"
     "\n"
     "  --mission ROW     go straight to the briefing of mission ROW (0-57)\n"
     "  --addon FILE.mif  go straight to the briefing of an add-on mission\n"
