@@ -54,6 +54,7 @@ if [ $# -ge 3 ]; then
 fi
 # The opening, as the start-up plays it (about 16 s), then the mission list's demo.
 record opening --startup --frames 560 --seed 1
-# The busiest demo behind the mission list, and the busiest mission.
+# The busiest demo behind the mission list (RELIC demo) and the busiest mission
+# (DUEL extermination2), by the sounds they play in their first 900 frames.
 record demo-row63 --mission 63 --frames 900 --seed 1
-record mission-row31 --mission 31 --frames 900 --seed 1
+record mission-row39 --mission 39 --frames 900 --seed 1
