@@ -11,7 +11,7 @@
 
 #include "content_paths.h"
 #include "platform/image.h"
-#include "world/population.h"
+#include "render/skins.h"
 
 namespace {
 

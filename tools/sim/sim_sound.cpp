@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/config.h"
-#include "app/game.h"
 #include "app/sound.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/sound_library.h"
 
 namespace {
 
