@@ -80,8 +80,8 @@ Image Blood() {
   };
   Blob pool[7];
   for (Blob& b : pool) {
-    float a = rng.Range(0, 2 * kPi), d = rng.Range(0.0f, 0.17f);
-    b = {-0.1f + std::cos(a) * d, -0.06f + std::sin(a) * d, rng.Range(0.11f, 0.22f)};
+    float a = rng.Range(0, 2 * kPi), d = rng.Range(0.0f, 0.2f);
+    b = {-0.08f + std::cos(a) * d, -0.05f + std::sin(a) * d, rng.Range(0.15f, 0.28f)};
   }
   // Runs: short tapering spurts out of the pool, each ending in a drop.
   struct Run {
@@ -89,10 +89,10 @@ Image Blood() {
   };
   Run runs[6];
   for (Run& q : runs) {
-    float a = throwAng + rng.Range(-1.3f, 1.3f), l = rng.Range(0.28f, 0.5f);
+    float a = throwAng + rng.Range(-1.3f, 1.3f), l = rng.Range(0.4f, 0.62f);
     float bend = rng.Range(-0.12f, 0.12f);
     q = {-0.1f + std::cos(a) * 0.1f, -0.06f + std::sin(a) * 0.1f, std::cos(a + bend) * l, std::sin(a + bend) * l,
-         rng.Range(0.035f, 0.055f), rng.Range(0.006f, 0.016f)};
+         rng.Range(0.045f, 0.07f), rng.Range(0.008f, 0.02f)};
   }
   Blob drops[46];
   for (int k = 0; k < 46; k++) {
