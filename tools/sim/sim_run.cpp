@@ -24,6 +24,7 @@
 #include "render/meshes.h"
 #include "render/overlay.h"
 #include "tools/sim/input_script.h"
+#include "tools/sim/sim_sound.h"
 #include "tools/sim/summary.h"
 #include "world/addons.h"
 #include "world/briefing.h"
@@ -113,6 +114,7 @@ int RunFrames(const SimOptions& o, const std::vector<InputEvent>& events, const 
     uint64_t start = OsPerfMicros();
     RunFrame();
     runMicros += OsPerfMicros() - start;
+    if (o.sound) PaceSimSoundFrame(f);
     if (render) {
       // The drawing is done when the device has finished it, not when it was sent.
       start = OsPerfMicros();
@@ -155,8 +157,18 @@ int RunFrames(const SimOptions& o, const std::vector<InputEvent>& events, const 
   }
   if (!failed) std::printf("%s\n", SimSummaryJson(mission, seed, frames, timing, replayJson).c_str());
   std::fflush(stdout);
+  if (o.sound) ReportSimSound(frames);
   ShutDown();
   return failed || differs ? SimGameError : SimDone;
+}
+
+// --sound: the real sound library, after the mission is loaded.
+bool StartSound(bool startup) {
+  if (StartSimSound(startup)) return true;
+  ReportNewMessages("starting the sound library");
+  std::fprintf(stderr, "selkhar-sim: no sound: the library or the audio device failed\n");
+  ShutDown();
+  return false;
 }
 
 // The headless os and the device, config.dat read, and the run able to stop
@@ -176,7 +188,7 @@ bool PrepareSim(bool render) {
     ReportNewMessages("reading config.dat");
     return false;
   }
-  ConfigData.SoundOn = 0;  // silent: no sound library is initialised
+  ConfigData.SoundOn = 0;
   return true;
 }
 
@@ -184,6 +196,8 @@ bool PrepareSim(bool render) {
 
 int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std::string& outDir) {
   if (!PrepareSim(o.renderEvery > 0)) return SimGameError;
+  // Silent unless --sound: no sound library is initialised.
+  ConfigData.SoundOn = o.sound && o.mode == SimStartupMode ? 1 : 0;
 
   int mission = -1;
   char during[200];
@@ -217,7 +231,7 @@ int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std
     ShutDown();
     return SimGameError;
   }
-
+  if (o.sound && !StartSound(o.mode == SimStartupMode)) return SimGameError;
   return RunFrames(o, events, outDir, o.frames, mission, o.seed);
 }
 
@@ -242,5 +256,6 @@ int RunSimReplay(const SimOptions& o, const Replay& replay, const std::string& o
     ShutDown();
     return SimGameError;
   }
+  if (o.sound && !StartSound(false)) return SimGameError;
   return RunFrames(o, {}, outDir, replay.endFrames, replay.mission, replay.seed, true);
 }
