@@ -93,7 +93,8 @@ class ReplayRun : public ::testing::Test {
 
   // A demo runs behind the list first, as in the game, so that the recorded
   // mission starts over tables an earlier mission has used.
-  void PlayScriptedMission(bool addon, const std::string& mif = "", bool escape = true) {
+  void PlayScriptedMission(bool addon, const std::string& mif = "", bool escape = true,
+                           int row = 8, bool record = true) {
     SeedRandom(77);
     CurrentMission = 60;
     LoadMission(-1);
@@ -101,11 +102,13 @@ class ReplayRun : public ::testing::Test {
     GameState = MissionSelect;
     for (int i = 0; i < 20; i++) Frame();
     std::string error;
-    ASSERT_TRUE(StartRecording(file.c_str(), &error)) << error;
+    if (record) {
+      ASSERT_TRUE(StartRecording(file.c_str(), &error)) << error;
+    }
     if (addon)
       ASSERT_EQ(BriefAddonMission(mif.c_str()), 1);
     else
-      BriefCatalogueMission(8);
+      BriefCatalogueMission(row);
     ASSERT_EQ(GameState, Briefing);
     Frame();
     OsHeadlessSetKey(Key("LBUTTON"), true);
@@ -254,6 +257,20 @@ TEST_F(ReplayRun, TheGameWatchesAndTimesReplays) {
   out = game("--play '" + changed + "'", &status);
   EXPECT_EQ(status, 1) << out;
   EXPECT_EQ(out, "replay differs at frame 100\n");
+}
+
+// A mission played first leaves its characters, AI and camera behind; the
+// recorded one after it still plays back in a fresh process.
+TEST_F(ReplayRun, AMissionRecordedAfterAnotherPlaysBackAlone) {
+  PlayScriptedMission(false, "", true, 8, false);
+  PlayScriptedMission(false, "", true, 21, true);
+  Replay r;
+  std::string error;
+  ASSERT_TRUE(ReadReplayFile(file, &r, &error)) << error;
+  EXPECT_EQ(r.mission, 21);
+  SimRun sim = RunSim({"--replay", file});
+  EXPECT_EQ(sim.status, 0) << sim.err;
+  EXPECT_NE(sim.out.find("\"matches\": true"), std::string::npos) << sim.out;
 }
 
 TEST_F(ReplayRun, AnAddonMissionPlaysBackToo) {
