@@ -1,11 +1,10 @@
-// The state digest the game and selkhar-sim share: every table it lists is really in it, and
-// no record has grown fields that the list leaves out.
+// The state digest the game and selkhar-sim share: every table it lists is
+// really in it, and no record has grown fields that the list leaves out.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 
-// The digest lives in the game, which the game and the tools share.
 #include "ai/ai_tables.h"
 #include "ai/noise.h"
 #include "app/flow.h"
