@@ -51,3 +51,13 @@ for map in map3:d3 map8:d8; do
   run "addon-$dir" selkhar-sim --addon "$work/a$i.mif" --frames 600 --seed 5 --input "$work/walk.txt"
   i=$((i + 1))
 done
+
+# The arenas of the simulation benchmark: armies of 8 to 96 fighting, and 96
+# kept apart by a wall.
+for arena in 8 24 48 96 "96 idle"; do
+  # shellcheck disable=SC2086
+  mif=$("$(dirname "$0")/arena-addon.sh" "$stage" "$work" $arena)
+  for seed in 1 7; do
+    run "arena$(echo $arena | tr -d ' ')-seed$seed" selkhar-sim --addon "$mif" --frames 1200 --seed $seed
+  done
+done
