@@ -80,6 +80,13 @@ void MissionFrame() {
 }  // namespace
 
 void RunFrame() {
+  StepFrame();
+  DrawOrSkipFrame();
+  PaceFrame();
+  CountFrameRate();
+}
+
+void StepFrame() {
   ReadKeyboard();
   switch (GameState) {
     case Opening: OpeningFrame(); break;
@@ -95,9 +102,6 @@ void RunFrame() {
   }
   AgeTimedMessages();
   UpdateCommonFrameState();
-  DrawOrSkipFrame();
-  PaceFrame();
-  CountFrameRate();
 }
 
 void UpdateCommonFrameState() {
