@@ -36,11 +36,27 @@ void SprayBlood(Vec3 e) {
   }
 }
 
+// The characters present when the motion pass began, in table order, or a
+// count of -1 outside the pass.  Nobody joins the world during the pass (they
+// only leave it, by dying), so skipping the rest skips no one to push.
+int8_t PresentList[MaxHumans];
+int PresentCount = -1;
+
 }  // namespace
+
+void BeginContactPass() {
+  PresentCount = 0;
+  for (int j = 0; j < MaxHumans; j++)
+    if (Present(Humans[j])) PresentList[PresentCount++] = static_cast<int8_t>(j);
+}
+
+void EndContactPass() { PresentCount = -1; }
 
 void PushApart(int i) {
   Human& a = Humans[i];
-  for (int j = 0; j < MaxHumans; j++) {
+  const int count = PresentCount < 0 ? MaxHumans : PresentCount;
+  for (int k = 0; k < count; k++) {
+    const int j = PresentCount < 0 ? k : PresentList[k];
     if (j == i) continue;
     Human& b = Humans[j];
     if (!Present(b)) continue;
