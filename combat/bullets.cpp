@@ -74,10 +74,16 @@ void FindNearPath(const Bullet& b, Vec3 start, Vec3 end, NearPath* near) {
   const float low = (start.y < end.y ? start.y : end.y) - 2.04f - PathSlack;
   const float high = (start.y > end.y ? start.y : end.y) + PathSlack;
   constexpr float reach = 0.26f + PathSlack;
+  const float west = (start.x < end.x ? start.x : end.x) - reach;
+  const float east = (start.x > end.x ? start.x : end.x) + reach;
+  const float south = (start.z < end.z ? start.z : end.z) - reach;
+  const float north = (start.z > end.z ? start.z : end.z) + reach;
   for (int c = 0; c < MaxHumans; c++) {
     const Human& h = Humans[c];
     if (h.state == HumanFree || h.state == HumanDead || h.state == HumanDying) continue;
     if (static_cast<int8_t>(h.team) == b.team || h.y < low || h.y > high) continue;
+    // Outside the path's box is out of reach; inside it, the distance decides.
+    if (h.x < west || h.x > east || h.z < south || h.z > north) continue;
     if (SegmentDistance2(flatStart, flatEnd, Vec3{h.x, 0.0f, h.z}) >= reach * reach) continue;
     near->humans[near->humanCount++] = static_cast<int8_t>(c);
   }
