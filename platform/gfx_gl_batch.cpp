@@ -41,6 +41,7 @@ std::vector<Batch> Batches;  // in drawing order; the first `Used` hold draws
 int Used = 0;
 constexpr size_t BatchLimit = 1 << 20;
 constexpr int MaxBatches = 64;
+constexpr size_t BatchReserve = 48 << 10;  // 290 sprites of six screen vertices
 
 // Two draws from memory may share one GL draw when everything they use is the same.
 bool SameState(const GfxState& a, const GfxState& b) {
@@ -98,7 +99,13 @@ Batch& BatchFor(const GfxState& s, bool lines, const Rect& r) {
     if (!clear) break;
   }
   if (Used == MaxBatches) GfxGlFlushBatch();
-  if (Used == static_cast<int>(Batches.size())) Batches.emplace_back();
+  if (Used == static_cast<int>(Batches.size())) {
+    // Room for a frame's worth of sprites from the start, so that a busier
+    // frame than any before seldom has to grow a batch mid-frame.
+    Batches.emplace_back();
+    Batches.back().data.reserve(BatchReserve);
+    Batches.back().rects.reserve(BatchReserve / (6 * 28));
+  }
   Batch& n = Batches[Used++];
   n.state = s;
   n.lines = lines;
