@@ -152,6 +152,25 @@ int ListVertices(GfxPrimitive type, int n) {
   return 0;
 }
 
+// A blended draw whose vertices all have alpha 0, when its alpha comes from
+// them (alone or times a texel) and it writes no depth, leaves every pixel as
+// it was: source times 0 plus destination times 1.  The brightness overlay
+// at 0 and the fades at their clear end are such draws, over the whole screen.
+bool ChangesNothing(const GfxState& s, const uint8_t* v, int count) {
+  if (!s.alphaBlend || s.depthWrite || s.srcBlend != GFX_BLEND_SRC_ALPHA ||
+      s.dstBlend != GFX_BLEND_INV_SRC_ALPHA || s.alphaOp == GFX_OP_SELECT_TEXTURE)
+    return false;
+  if (s.format != GFX_VERTEX_SCREEN && s.format != GFX_VERTEX_MAP) return false;  // no colour
+  const int stride = GfxVertexStride(s.format);
+  const int colourAt = s.format == GFX_VERTEX_SCREEN ? 16 : 12;
+  for (int i = 0; i < count; i++) {
+    uint32_t argb;
+    memcpy(&argb, v + static_cast<size_t>(i) * stride + colourAt, sizeof argb);
+    if (argb >> 24) return false;
+  }
+  return count > 0;
+}
+
 }  // namespace
 
 void GfxGlFlushBatch() {
@@ -175,6 +194,7 @@ void GfxGlDiscardBatches() {
 }
 
 void GfxGlDrawUp(const GfxState& s, GfxPrimitive type, int vertexCount, const void* vertices) {
+  if (ChangesNothing(s, static_cast<const uint8_t*>(vertices), vertexCount)) return;
   GfxGlFlushQueue();
   if (ListVertices(type, vertexCount) == 0) return;
   bool lines = type == GFX_LINE_LIST || type == GFX_LINE_STRIP;
