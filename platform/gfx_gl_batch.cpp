@@ -39,7 +39,7 @@ struct Batch {
 };
 std::vector<Batch> Batches;  // in drawing order; the first `Used` hold draws
 int Used = 0;
-constexpr size_t BatchLimit = 1 << 20;
+constexpr size_t BatchLimit = 256 << 10;  // a batch and its last draw fit the stream buffer
 constexpr int MaxBatches = 64;
 constexpr size_t BatchReserve = 48 << 10;  // 290 sprites of six screen vertices
 

@@ -29,9 +29,26 @@
 #include "world/mission.h"
 #include "world/objectives.h"
 
+// The sanitizers bring their own operator new: there the frames are not counted.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FRAME_HEAP_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(FRAME_HEAP_SANITIZED)
+#define FRAME_HEAP_SANITIZED 1
+#endif
+#ifndef FRAME_HEAP_SANITIZED
+#define FRAME_HEAP_SANITIZED 0
+#endif
+
 namespace {
 std::atomic<bool> Counting{false};
 std::atomic<long> News{0};
+}  // namespace
+
+#if !FRAME_HEAP_SANITIZED
+namespace {
 
 void* Take(std::size_t n) {
   if (Counting.load(std::memory_order_relaxed)) News.fetch_add(1, std::memory_order_relaxed);
@@ -52,12 +69,14 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
 class FrameHeap : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    if (FRAME_HEAP_SANITIZED) return;
     ASSERT_EQ(chdir(SELKHAR_STAGE), 0);
     OsUseHeadless();
     OsHeadlessReset();
@@ -87,6 +106,7 @@ class FrameHeap : public ::testing::Test {
 };
 
 TEST_F(FrameHeap, AFightTakesNothing) {
+  if (FRAME_HEAP_SANITIZED) GTEST_SKIP() << "the sanitizer's operator new is not counted";
   char dir[] = "/tmp/selkhar-frame-heap-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   std::string line = "'" SELKHAR_SOURCE "/tools/arena-addon.sh' '" SELKHAR_STAGE "' " +
@@ -113,6 +133,7 @@ TEST_F(FrameHeap, AFightTakesNothing) {
 }
 
 TEST_F(FrameHeap, TheMissionListTakesNothing) {
+  if (FRAME_HEAP_SANITIZED) GTEST_SKIP() << "the sanitizer's operator new is not counted";
   ReturnToMissionSelect();
   ASSERT_EQ(GameState, MissionSelect);
   EXPECT_EQ(NewsIn(60, 150), 0);
