@@ -203,6 +203,25 @@ void Arena(benchmark::State& state, bool idle) {
   state.counters["loads"] = loads;
 }
 
+// One load of catalogue row N as the mission list starts it (briefing, then
+// the mission: map, points, textures and skins), on the recording device: the
+// game's own share of a load, reading and decoding files and making mip levels.
+void MissionLoad(benchmark::State& state) {
+  if (!SetUpGame()) {
+    state.SkipWithError("the game did not set up");
+    return;
+  }
+  const int row = static_cast<int>(state.range(0));
+  AddonListShown = 0;
+  for (auto _ : state) {
+    CurrentMission = row;
+    SeedRandom(1);
+    LoadBriefing();
+    LoadMission(0);
+  }
+  if (OsHeadlessMessageBoxCount() != 0 || GameState != Mission) state.SkipWithError("no mission");
+}
+
 void SimArena(benchmark::State& state) { Arena(state, false); }
 void SimArenaIdle(benchmark::State& state) { Arena(state, true); }
 
@@ -250,5 +269,6 @@ void RenderFrames(benchmark::State& state) {
 
 BENCHMARK(SimArena)->Arg(8)->Arg(24)->Arg(48)->Arg(96)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SimArenaIdle)->Arg(96)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MissionLoad)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(SimFrames)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RenderFrames)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
