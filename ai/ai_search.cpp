@@ -5,7 +5,7 @@
 #include "ai/ai.h"
 #include "ai/ai_tables.h"
 #include "ai/sight_cones.h"
-#include "app/random.h"
+#include "core/random.h"
 #include "world/collision.h"
 
 namespace {

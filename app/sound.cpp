@@ -1,17 +1,10 @@
 #include "app/sound.h"
 
-#include "app/config.h"
-#include "app/error.h"
-#include "app/game.h"
+#include "app/folders.h"
+#include "core/config.h"
+#include "core/error.h"
+#include "core/game.h"
 #include "platform/os.h"
-
-void* SoundLibrary = nullptr;
-SoundInitFn DSinit = nullptr;
-SoundLoadFn DSload = nullptr;
-SoundReleaseFn DSrelease = nullptr;
-SoundPlayFn DSplay = nullptr;
-SoundEndFn DSend = nullptr;
-SoundVersionFn DSver = nullptr;
 
 const char* const FixedSoundFiles[FixedSoundCount] = {
     "./data/sound/bang1.wav", "./data/sound/bang2.wav", "./data/sound/bang3.wav",
@@ -22,9 +15,12 @@ const char* const FixedSoundFiles[FixedSoundCount] = {
 };
 
 int BindSoundLibrary() {
-  SoundLibrary = OsLoadLibrary("tonebox.dll");
+  static OsPathTrail tried;
+  SoundLibrary = OsLoadLibraryNoting("tonebox.dll", &tried);
   if (!SoundLibrary) {
-    ShowError("error", "dll load failed");
+    ShowPathsError("dll load failed", tried,
+                   "The sound library libtonebox.so belongs in one of these folders, even with "
+                   "sound off: build Selkhar again, or install it again with cmake --install.");
     return 0;
   }
   DSinit = reinterpret_cast<SoundInitFn>(OsGetProcAddress(SoundLibrary, "DSinit"));

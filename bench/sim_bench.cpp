@@ -15,24 +15,23 @@
 #include <cstring>
 #include <string>
 
-#include "app/config.h"
+#include "app/briefing_load.h"
 #include "app/flow.h"
 #include "app/frame.h"
-#include "app/game.h"
-#include "app/random.h"
+#include "app/mission_load.h"
+#include "app/startup.h"
 #include "app/window.h"
+#include "core/config.h"
+#include "core/flow_state.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "combat/bullets.h"
 #include "combat/effects.h"
 #include "combat/human.h"
 #include "data/mission_catalogue.h"
 #include "platform/gfx.h"
 #include "platform/os.h"
-#include "render/device.h"
-#include "render/meshes.h"
-#include "render/overlay.h"
 #include "world/addons.h"
-#include "world/briefing.h"
-#include "world/mission.h"
 #include "world/objectives.h"
 
 namespace {
@@ -115,9 +114,8 @@ bool SetUpGame() {
   AppInstance = &instance;
   if (!ReadConfig("config.dat")) return false;
   ConfigData.SoundOn = 0;
-  if (!CreateGameWindow() || !CreateDisplay()) return false;
-  CreateScreenFont(0, 18);
-  LoadFixedMeshes();
+  if (!CreateGameWindow() || !StartDisplay()) return false;
+  ResetScreenState();
   state = OsHeadlessMessageBoxCount() == 0 ? 1 : 2;
   return state == 1;
 }

@@ -1,5 +1,6 @@
 // Add-on missions: every ".mif" file in the "addon" folder of the working
-// directory is a row of the add-on mission list, sorted by name.
+// directory, and in the player's own folder's addon/ when one is set
+// (OsSetUserFolder), is a row of the add-on mission list, sorted by name.
 #pragma once
 
 #include "world/briefing.h"
@@ -23,3 +24,8 @@ void SortAddons();
 // Letter case ignored for A..Z only, bytes compared as signed values: 1 when
 // a sorts first, 2 when b does, 0 when they are equal.
 int CompareNoCase(const char* a, const char* b);
+
+// Rows of the mission list shown (built-in or add-on), and the name a row
+// shows ("" outside the list).
+int ShownListLength();
+const char* ShownListName(int row);

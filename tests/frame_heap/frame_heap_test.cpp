@@ -13,20 +13,19 @@
 #include <new>
 #include <string>
 
-#include "app/config.h"
+#include "app/briefing_load.h"
 #include "app/flow.h"
 #include "app/frame.h"
-#include "app/game.h"
-#include "app/random.h"
+#include "app/mission_load.h"
+#include "app/startup.h"
 #include "app/window.h"
+#include "core/config.h"
+#include "core/flow_state.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "platform/gfx.h"
 #include "platform/os.h"
-#include "render/device.h"
-#include "render/meshes.h"
-#include "render/overlay.h"
 #include "world/addons.h"
-#include "world/briefing.h"
-#include "world/mission.h"
 #include "world/objectives.h"
 
 // The sanitizers bring their own operator new: there the frames are not counted.
@@ -88,9 +87,8 @@ class FrameHeap : public ::testing::Test {
     ASSERT_TRUE(ReadConfig("config.dat"));
     ConfigData.SoundOn = 0;
     ASSERT_TRUE(CreateGameWindow());
-    ASSERT_TRUE(CreateDisplay());
-    CreateScreenFont(0, 18);
-    LoadFixedMeshes();
+    ASSERT_TRUE(StartDisplay());
+    ResetScreenState();
   }
 
   // Frames run before counting (programs compiled, buffers grown), then the
