@@ -5,7 +5,7 @@
 # game on its own Xvfb display with openbox, so a desktop is not needed:
 #   tools/frame-cpu.sh [STAGE] [SECONDS]
 # Prints one line a case: the CPU milliseconds per frame and the cores in use
-# (CPU seconds per second).  The game draws a frame every 30 ms when it keeps
+# (CPU seconds per second); and the game's peak resident memory in each mode.  The game draws a frame every 30 ms when it keeps
 # up, so the frames are counted from the wall time; a game that falls behind
 # shows it as cores near the machine's count.  LP_NUM_THREADS, when set,
 # reaches the driver unchanged.
@@ -94,6 +94,8 @@ for mode in window full; do
   click 320 240   # the briefing: start
   sleep 1
   measure "mission 4, $mode"
+  awk -v mode="$mode" '/^VmHWM/ { printf "%-22s %7.1f MB peak resident\n", "game, " mode, $2 / 1024 }' \
+    "/proc/$game/status"
   kill "$game" 2>/dev/null || true
   wait "$game" 2>/dev/null || true
   game=
