@@ -122,10 +122,17 @@ bool SetUpGame() {
 
 // Writes the arena add-on and loads it as the add-on list would; false when
 // the game showed a message.
+char ArenaDir[] = "/tmp/selkhar-arena-XXXXXX";
+
+void RemoveArenaDir() {
+  std::string clean = std::string("rm -rf '") + ArenaDir + "'";
+  if (std::system(clean.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", ArenaDir);
+}
+
 bool LoadArena(int characters, bool idle) {
-  static char dir[] = "/tmp/selkhar-arena-XXXXXX";
-  static bool made = mkdtemp(dir) != nullptr;
+  static bool made = mkdtemp(ArenaDir) != nullptr && std::atexit(RemoveArenaDir) == 0;
   if (!made) return false;
+  const char* dir = ArenaDir;
   std::string line = "'" SELKHAR_SOURCE_DIR "/tools/arena-addon.sh' '" + StageDir() + "' " + dir +
                      " " + std::to_string(characters) + (idle ? " idle" : "");
   FILE* p = popen(line.c_str(), "r");
