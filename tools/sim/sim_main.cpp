@@ -14,6 +14,7 @@
 #include "tools/sim/input_script.h"
 #include "tools/sim/sim_options.h"
 #include "tools/sim/sim_run.h"
+#include "tools/sim/survey.h"
 #include "world/addons.h"
 
 #ifndef SELKHAR_SIM_VARIANT
@@ -131,6 +132,14 @@ int main(int argc, char** argv) {
     return BadArguments("cannot enter the data tree '" + root + "'");
   // Nothing is heard; a machine without a sound card must not matter.
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (o.mode == SimSurveyMode) {
+    SurveyOptions survey;
+    survey.firstRow = o.surveyFirst;
+    survey.lastRow = o.surveyLast;
+    survey.seeds = o.surveySeeds;
+    survey.frames = o.frames;
+    return RunSurvey(survey);
+  }
   int status = RunSim(o, events, out);
 #if defined(__SANITIZE_ADDRESS__) || SIM_CLANG_ASAN
   // Mesa unloads its drivers before the leak report runs, so what they keep

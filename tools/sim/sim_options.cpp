@@ -11,6 +11,7 @@ const char SimUsage[] =
     "Usage: selkhar-sim [--root DIR] --mission ROW [OPTION]...\n"
     "       selkhar-sim [--root DIR] --addon FILE.mif [OPTION]...\n"
     "       selkhar-sim [--root DIR] --startup [OPTION]...\n"
+    "       selkhar-sim [--root DIR] --survey ROWS [--seeds N] [--frames N]\n"
     "Run Selkhar's real frame loop with no window and print a JSON summary.\n"
     "\n"
     "  -r, --root DIR       data tree to run in (default: the folder holding\n"
@@ -29,6 +30,11 @@ const char SimUsage[] =
     "                       of frames 0, EVERY, 2*EVERY... as DIR/frame-NNNNN.png\n"
     "  -o, --out DIR        folder for the pictures of --render (made if missing)\n"
     "  -V, --variant        run the variant tables (those of selkhar-alt)\n"
+    "  -u, --survey ROWS    stand still in the briefed rows ROWS (N, N-M or all) on\n"
+    "                       seeds 1..N (--seeds, default 20) for --frames (default\n"
+    "                       333): per row the first contact, the enemies that see\n"
+    "                       the start in the first 5 s, the runs survived; exit 1\n"
+    "                       when a row fails\n"
     "  -h, --help           show this help\n"
     "\n"
     "The summary's \"mission\" is the row loaded: 64 for --startup, -1 for an add-on.\n"
@@ -71,15 +77,17 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
       {"frames", required_argument, nullptr, 'n'}, {"seed", required_argument, nullptr, 'S'},
       {"input", required_argument, nullptr, 'i'},  {"render", required_argument, nullptr, 'R'},
       {"out", required_argument, nullptr, 'o'},    {"variant", no_argument, nullptr, 'V'},
-      {"help", no_argument, nullptr, 'h'},         {nullptr, 0, nullptr, 0},
+      {"help", no_argument, nullptr, 'h'},         {"survey", required_argument, nullptr, 'u'},
+      {"seeds", required_argument, nullptr, 'N'},  {nullptr, 0, nullptr, 0},
   };
   *o = SimOptions{};
   opterr = 0;  // our own messages
   optind = 1;
   int c;
   long long v = 0;
-  const std::string modeClash = "give only one of --mission, --addon and --startup";
-  while ((c = getopt_long(argc, argv, ":r:m:a:sn:S:i:R:o:Vh", kOptions, nullptr)) != -1) {
+  const std::string modeClash = "give only one of --mission, --addon, --startup and --survey";
+  bool framesGiven = false;
+  while ((c = getopt_long(argc, argv, ":r:m:a:sn:S:i:R:o:Vhu:N:", kOptions, nullptr)) != -1) {
     switch (c) {
       case 'r': o->root = optarg; break;
       case 'm':
@@ -102,6 +110,7 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
           return Error(error, "bad frame count '" + std::string(optarg) + "' (0-" +
                                   std::to_string(MaxFrames) + ")");
         o->frames = static_cast<int>(v);
+        framesGiven = true;
         break;
       case 'S':
         if (!ParseSimNumber(optarg, 0, 4294967295LL, &v))
@@ -122,6 +131,28 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
         o->out = optarg;
         break;
       case 'V': o->variant = true; break;
+      case 'u': {
+        if (!SetMode(o, SimSurveyMode)) return Error(error, modeClash);
+        std::string rows = optarg;
+        size_t dash = rows.find('-');
+        long long a = 0, b = 0;
+        bool ok = rows == "all" ? (a = 0, b = StandardMissionCount - 1, true)
+                  : dash == std::string::npos
+                      ? ParseSimNumber(rows.c_str(), 0, StandardMissionCount - 1, &a) && (b = a, true)
+                      : ParseSimNumber(rows.substr(0, dash).c_str(), 0, StandardMissionCount - 1, &a) &&
+                            ParseSimNumber(rows.substr(dash + 1).c_str(), a, StandardMissionCount - 1, &b);
+        if (!ok)
+          return Error(error, "bad --survey rows '" + rows + "' (N, N-M or all, briefed rows 0-" +
+                                  std::to_string(StandardMissionCount - 1) + ")");
+        o->surveyFirst = static_cast<int>(a);
+        o->surveyLast = static_cast<int>(b);
+        break;
+      }
+      case 'N':
+        if (!ParseSimNumber(optarg, 1, 255, &v))
+          return Error(error, "bad --seeds '" + std::string(optarg) + "' (1-255)");
+        o->surveySeeds = static_cast<int>(v);
+        break;
       case 'h': return SimParseHelp;
       case ':':
         // The option's own word: optind has moved past it.
@@ -134,7 +165,9 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
     }
   }
   if (optind < argc) return Error(error, "unexpected argument '" + std::string(argv[optind]) + "'");
-  if (o->mode == SimNoMode) return Error(error, "give --mission ROW, --addon FILE.mif or --startup");
+  if (o->mode == SimNoMode)
+    return Error(error, "give --mission ROW, --addon FILE.mif, --startup or --survey ROWS");
+  if (o->mode == SimSurveyMode && !framesGiven) o->frames = 333;
   if (o->renderEvery > 0 && o->out.empty()) return Error(error, "--render needs --out DIR");
   if (o->renderEvery == 0 && !o->out.empty()) return Error(error, "--out needs --render EVERY");
   return SimParseOk;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-enum SimMode { SimNoMode = 0, SimMissionMode, SimAddonMode, SimStartupMode };
+enum SimMode { SimNoMode = 0, SimMissionMode, SimAddonMode, SimStartupMode, SimSurveyMode };
 
 struct SimOptions {
   std::string root;      // the data tree; empty = the directory of the executable
@@ -16,6 +16,8 @@ struct SimOptions {
   int renderEvery = 0;   // 0 = the recording device, no pictures
   std::string out;       // folder of the pictures
   bool variant = false;
+  int surveyFirst = 0, surveyLast = 57;  // --survey ROWS
+  int surveySeeds = 20;                  // --seeds N (survey)
 };
 
 enum SimParse { SimParseOk = 0, SimParseHelp = 1, SimParseError = 2 };

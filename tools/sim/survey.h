@@ -1,0 +1,17 @@
+// A survey of the briefed missions for a player who stands still: how soon
+// the first enemy fights the player, which enemies see the start in the
+// first seconds, and whether the player lives through the run.
+#pragma once
+#include <string>
+
+struct SurveyOptions {
+  int firstRow = 0, lastRow = 57;
+  int seeds = 20;      // seeds 1..seeds
+  int frames = 333;    // ten seconds
+  int sightFrames = 166;  // five seconds: no enemy may see the start before this
+};
+
+// Runs in the data tree; prints one line per row and a last line with the
+// totals.  0 when every row passes on every seed, 1 when one fails, 2 when
+// the game could not be set up.
+int RunSurvey(const SurveyOptions& options);
