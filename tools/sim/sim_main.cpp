@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
     survey.frames = o.frames;
     return RunSurvey(survey);
   }
+  if (o.mode == SimPlaceMode) return RunPlacement(o.surveyFirst, o.surveyLast);
   int status = RunSim(o, events, out);
 #if defined(__SANITIZE_ADDRESS__) || SIM_CLANG_ASAN
   // Mesa unloads its drivers before the leak report runs, so what they keep

@@ -12,6 +12,7 @@ const char SimUsage[] =
     "       selkhar-sim [--root DIR] --addon FILE.mif [OPTION]...\n"
     "       selkhar-sim [--root DIR] --startup [OPTION]...\n"
     "       selkhar-sim [--root DIR] --survey ROWS [--seeds N] [--frames N]\n"
+    "       selkhar-sim [--root DIR] --place ROWS\n"
     "Run Selkhar's real frame loop with no window and print a JSON summary.\n"
     "\n"
     "  -r, --root DIR       data tree to run in (default: the folder holding\n"
@@ -35,6 +36,8 @@ const char SimUsage[] =
     "                       333): per row the first contact, the enemies that see\n"
     "                       the start in the first 5 s, the runs survived; exit 1\n"
     "                       when a row fails\n"
+    "  -P, --place ROWS     for each row, the nearest start reachable on foot that\n"
+    "                       no enemy nor enemy route can see, as a player line\n"
     "  -h, --help           show this help\n"
     "\n"
     "The summary's \"mission\" is the row loaded: 64 for --startup, -1 for an add-on.\n"
@@ -78,7 +81,8 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
       {"input", required_argument, nullptr, 'i'},  {"render", required_argument, nullptr, 'R'},
       {"out", required_argument, nullptr, 'o'},    {"variant", no_argument, nullptr, 'V'},
       {"help", no_argument, nullptr, 'h'},         {"survey", required_argument, nullptr, 'u'},
-      {"seeds", required_argument, nullptr, 'N'},  {nullptr, 0, nullptr, 0},
+      {"seeds", required_argument, nullptr, 'N'},  {"place", required_argument, nullptr, 'P'},
+      {nullptr, 0, nullptr, 0},
   };
   *o = SimOptions{};
   opterr = 0;  // our own messages
@@ -87,7 +91,7 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
   long long v = 0;
   const std::string modeClash = "give only one of --mission, --addon, --startup and --survey";
   bool framesGiven = false;
-  while ((c = getopt_long(argc, argv, ":r:m:a:sn:S:i:R:o:Vhu:N:", kOptions, nullptr)) != -1) {
+  while ((c = getopt_long(argc, argv, ":r:m:a:sn:S:i:R:o:Vhu:N:P:", kOptions, nullptr)) != -1) {
     switch (c) {
       case 'r': o->root = optarg; break;
       case 'm':
@@ -131,8 +135,9 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
         o->out = optarg;
         break;
       case 'V': o->variant = true; break;
-      case 'u': {
-        if (!SetMode(o, SimSurveyMode)) return Error(error, modeClash);
+      case 'u':
+      case 'P': {
+        if (!SetMode(o, c == 'u' ? SimSurveyMode : SimPlaceMode)) return Error(error, modeClash);
         std::string rows = optarg;
         size_t dash = rows.find('-');
         long long a = 0, b = 0;
@@ -142,7 +147,7 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
                       : ParseSimNumber(rows.substr(0, dash).c_str(), 0, StandardMissionCount - 1, &a) &&
                             ParseSimNumber(rows.substr(dash + 1).c_str(), a, StandardMissionCount - 1, &b);
         if (!ok)
-          return Error(error, "bad --survey rows '" + rows + "' (N, N-M or all, briefed rows 0-" +
+          return Error(error, "bad rows '" + rows + "' (N, N-M or all, briefed rows 0-" +
                                   std::to_string(StandardMissionCount - 1) + ")");
         o->surveyFirst = static_cast<int>(a);
         o->surveyLast = static_cast<int>(b);

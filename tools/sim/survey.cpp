@@ -56,14 +56,22 @@ bool SeesPoint(const Human& h, float x, float y, float z) {
   return SegmentBlocked(Vec3{h.x, h.y + 1.9f, h.z}, Vec3{x, y + 1.9f, z}) == 0;
 }
 
-RunResult RunOnce(int row, uint32_t seed, const SurveyOptions& o) {
-  RunResult r;
+}  // namespace
+
+bool LoadBriefedRow(int row, uint32_t seed) {
   SeedRandom(seed);
   CurrentMission = row;
   AddonListShown = 0;
   LoadBriefing();
   if (Running) LoadMission(0);
-  if (!Running || PlayerIndex < 0 || PlayerIndex >= MaxHumans) return r;
+  return Running && PlayerIndex >= 0 && PlayerIndex < MaxHumans;
+}
+
+namespace {
+
+RunResult RunOnce(int row, uint32_t seed, const SurveyOptions& o) {
+  RunResult r;
+  if (!LoadBriefedRow(row, seed)) return r;
   const Human start = Humans[PlayerIndex];
   const int startHp = start.hp;
   bool saw[MaxHumans] = {};
@@ -95,7 +103,9 @@ RunResult RunOnce(int row, uint32_t seed, const SurveyOptions& o) {
   return r;
 }
 
-int SetUp() {
+}  // namespace
+
+int SetUpSurveyGame() {
   OsUseHeadless();
   OsHeadlessReset();
   OsHeadlessSetQuiet(true);
@@ -112,10 +122,8 @@ int SetUp() {
   return 1;
 }
 
-}  // namespace
-
 int RunSurvey(const SurveyOptions& o) {
-  if (!SetUp()) {
+  if (!SetUpSurveyGame()) {
     std::fprintf(stderr, "selkhar-sim: the game could not be set up\n");
     return 2;
   }

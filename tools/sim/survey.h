@@ -2,6 +2,7 @@
 // the first enemy fights the player, which enemies see the start in the
 // first seconds, and whether the player lives through the run.
 #pragma once
+#include <cstdint>
 #include <string>
 
 struct SurveyOptions {
@@ -15,3 +16,12 @@ struct SurveyOptions {
 // totals.  0 when every row passes on every seed, 1 when one fails, 2 when
 // the game could not be set up.
 int RunSurvey(const SurveyOptions& options);
+
+// The game as the sim sets it up, and a briefed row loaded as the mission
+// list loads it.  Both false / 0 when the game stopped.
+int SetUpSurveyGame();
+bool LoadBriefedRow(int row, uint32_t seed);
+
+// For each row, a start that no enemy or enemy route can see, reachable on
+// foot from the mission's own start; prints a suggested player line.
+int RunPlacement(int firstRow, int lastRow);
