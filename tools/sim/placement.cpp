@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <queue>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -181,8 +182,58 @@ bool FindSpot(Spot from, float leave, Good good, Face face, Spot* out, int* yawD
   return false;
 }
 
-int PlaceRow(int row) {
+// The player's side: the start and every friend.
+std::vector<Spot> Guarded;
+
+bool SeesGuarded(const std::vector<Spot>& watchers) {
+  for (const Spot& g : Guarded)
+    if (SeenBy(watchers, g.x, g.y, g.z)) return true;
+  return false;
+}
+
+// Defending, the enemies and their routes are the attack and stay; the
+// player and each friend that an enemy can see from where it starts move to
+// the nearest spot out of sight of every enemy's starting place.
+int PlaceDefenders(int row) {
+  std::vector<Spot> enemies;
+  for (int i = 0; i < MaxHumans; i++)
+    if (Enemy(i)) enemies.push_back(Spot{Humans[i].x, Humans[i].y, Humans[i].z});
+  int character = 0, failed = 0;
+  for (int i = 0; i < MaxHumans; i++) {
+    if (Humans[i].state == HumanFree) continue;
+    int number = character++;
+    const Human& h = Humans[i];
+    if (h.team != Humans[PlayerIndex].team || !SeenBy(enemies, h.x, h.y, h.z)) continue;
+    for (size_t t = 0; t < Taken.size(); t++)
+      if (Taken[t].x == h.x && Taken[t].z == h.z && Taken[t].y == h.y) {
+        Taken.erase(Taken.begin() + static_cast<long>(t));
+        break;
+      }
+    Spot found;
+    int yawDeg = 0;
+    auto good = [&](const Spot& s) { return Free(s, 1.2f) && !SeenBy(enemies, s.x, s.y, s.z); };
+    auto face = [&](const Spot& s, float* yaw) { return FaceEnemies(s, yaw); };
+    if (FindSpot(Spot{h.x, h.y, h.z}, 0.0f, good, face, &found, &yawDeg)) {
+      Taken.push_back(found);
+      std::printf("    character %d -> at %g %g level %g face %d (moved %.1f)\n", number,
+                  Round1(found.x), Round1(found.z), Round1(found.y), yawDeg,
+                  std::hypot(found.x - h.x, found.z - h.z));
+      std::printf("EDIT %d %d %g %g %g %d 0\n", row, number, Round1(found.x), Round1(found.z),
+                  Round1(found.y), yawDeg);
+    } else {
+      std::printf("    character %d: no spot\n", number);
+      failed = 1;
+    }
+  }
+  return failed;
+}
+
+int PlaceRow(int row, bool defence) {
   if (!LoadBriefedRow(row, 1)) return 2;
+  Guarded.clear();
+  for (int i = 0; i < MaxHumans; i++)
+    if (Humans[i].state >= 2 && Humans[i].team == Humans[PlayerIndex].team)
+      Guarded.push_back(Spot{Humans[i].x, Humans[i].y, Humans[i].z});
   Watchers.clear();
   Taken.clear();
   for (auto& r : Routes) r.clear();
@@ -192,6 +243,7 @@ int PlaceRow(int row) {
   const Human& p = Humans[PlayerIndex];
   float nearestAtStart = 1e9f;
   int exposed = 0;
+  std::string who;
   for (int i = 0; i < MaxHumans; i++) {
     if (!Enemy(i)) continue;
     const Human& e = Humans[i];
@@ -200,13 +252,17 @@ int PlaceRow(int row) {
     AddRoute(e.x, e.y, e.z, e.pathPoint);
     std::vector<Spot> mine(Watchers.begin() + static_cast<long>(first), Watchers.end());
     Routes[i].assign(mine.begin() + 1, mine.end());
-    if (SeenBy(mine, p.x, p.y, p.z)) exposed++;
+    if (defence ? SeesGuarded(std::vector<Spot>{mine[0]}) : SeenBy(mine, p.x, p.y, p.z)) {
+      exposed++;
+      who += " " + std::to_string(i) + (SeenBy(std::vector<Spot>{mine[0]}, p.x, p.y, p.z) ? "" : "r");
+    }
     float dx = e.x - p.x, dz = e.z - p.z;
     nearestAtStart = std::fmin(nearestAtStart, std::sqrt(dx * dx + dz * dz));
   }
-  std::printf("%3d %s%s: start %.1f %.1f level %.1f seen by %d enemies, nearest %.1f", row,
+  // Characters that see it by number, "r" for one whose route does.
+  std::printf("%3d %s%s: start %.1f %.1f level %.1f seen by %d enemies (%s), nearest %.1f", row,
               MissionCatalogue[row].mapDir + 7, MissionCatalogue[row].pointName, p.x, p.z, p.y,
-              exposed, nearestAtStart);
+              exposed, who.c_str() + (who.empty() ? 0 : 1), nearestAtStart);
   if (exposed == 0) {
     std::printf(" -> keep\n");
     return 0;
@@ -215,7 +271,7 @@ int PlaceRow(int row) {
   // enemy that sees the start goes to the nearest spot that cannot.
   Spot found;
   int yawDeg = 0;
-  if (FindSpot(Spot{p.x, p.y, p.z}, 1.0f,
+  if (!defence && FindSpot(Spot{p.x, p.y, p.z}, 1.0f,
                [&](const Spot& s) { return Free(s, 1.0f) && !Seen(s.x, s.y, s.z); },
                [&](const Spot& s, float* yaw) { return FaceEnemies(s, yaw); }, &found, &yawDeg)) {
     std::printf(" -> player at %g %g", Round1(found.x), Round1(found.z));
@@ -225,6 +281,7 @@ int PlaceRow(int row) {
                 yawDeg);
     return 0;
   }
+  if (defence) return PlaceDefenders(row);
   std::printf(" -> no unseen start; moving the enemies that see it\n");
   int character = 0, failed = 0;
   const Spot start{p.x, p.y, p.z};
@@ -268,11 +325,11 @@ int PlaceRow(int row) {
 
 }  // namespace
 
-int RunPlacement(int firstRow, int lastRow) {
+int RunPlacement(int firstRow, int lastRow, bool defence) {
   if (!SetUpSurveyGame()) return 2;
   int failed = 0;
   for (int row = firstRow; row <= lastRow; row++) {
-    int r = PlaceRow(row);
+    int r = PlaceRow(row, defence);
     if (r == 2) return 2;
     failed += r;
     std::fflush(stdout);

@@ -140,7 +140,8 @@ int main(int argc, char** argv) {
     survey.frames = o.frames;
     return RunSurvey(survey);
   }
-  if (o.mode == SimPlaceMode) return RunPlacement(o.surveyFirst, o.surveyLast);
+  if (o.mode == SimPlaceMode || o.mode == SimDefenceMode)
+    return RunPlacement(o.surveyFirst, o.surveyLast, o.mode == SimDefenceMode);
   int status = RunSim(o, events, out);
 #if defined(__SANITIZE_ADDRESS__) || SIM_CLANG_ASAN
   // Mesa unloads its drivers before the leak report runs, so what they keep

@@ -38,6 +38,8 @@ const char SimUsage[] =
     "                       when a row fails\n"
     "  -P, --place ROWS     for each row, the nearest start reachable on foot that\n"
     "                       no enemy nor enemy route can see, as a player line\n"
+    "  -D, --place-defence ROWS  the start stays; enemies whose own spot sees the\n"
+    "                       player or a friend move out of sight, routes kept\n"
     "  -h, --help           show this help\n"
     "\n"
     "The summary's \"mission\" is the row loaded: 64 for --startup, -1 for an add-on.\n"
@@ -82,7 +84,7 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
       {"out", required_argument, nullptr, 'o'},    {"variant", no_argument, nullptr, 'V'},
       {"help", no_argument, nullptr, 'h'},         {"survey", required_argument, nullptr, 'u'},
       {"seeds", required_argument, nullptr, 'N'},  {"place", required_argument, nullptr, 'P'},
-      {nullptr, 0, nullptr, 0},
+      {"place-defence", required_argument, nullptr, 'D'}, {nullptr, 0, nullptr, 0},
   };
   *o = SimOptions{};
   opterr = 0;  // our own messages
@@ -91,7 +93,7 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
   long long v = 0;
   const std::string modeClash = "give only one of --mission, --addon, --startup and --survey";
   bool framesGiven = false;
-  while ((c = getopt_long(argc, argv, ":r:m:a:sn:S:i:R:o:Vhu:N:P:", kOptions, nullptr)) != -1) {
+  while ((c = getopt_long(argc, argv, ":r:m:a:sn:S:i:R:o:Vhu:N:P:D:", kOptions, nullptr)) != -1) {
     switch (c) {
       case 'r': o->root = optarg; break;
       case 'm':
@@ -136,8 +138,10 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
         break;
       case 'V': o->variant = true; break;
       case 'u':
-      case 'P': {
-        if (!SetMode(o, c == 'u' ? SimSurveyMode : SimPlaceMode)) return Error(error, modeClash);
+      case 'P':
+      case 'D': {
+        SimMode mode = c == 'u' ? SimSurveyMode : c == 'P' ? SimPlaceMode : SimDefenceMode;
+        if (!SetMode(o, mode)) return Error(error, modeClash);
         std::string rows = optarg;
         size_t dash = rows.find('-');
         long long a = 0, b = 0;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-enum SimMode { SimNoMode = 0, SimMissionMode, SimAddonMode, SimStartupMode, SimSurveyMode, SimPlaceMode };
+enum SimMode { SimNoMode = 0, SimMissionMode, SimAddonMode, SimStartupMode, SimSurveyMode, SimPlaceMode, SimDefenceMode };
 
 struct SimOptions {
   std::string root;      // the data tree; empty = the directory of the executable

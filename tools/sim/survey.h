@@ -23,5 +23,7 @@ int SetUpSurveyGame();
 bool LoadBriefedRow(int row, uint32_t seed);
 
 // For each row, a start that no enemy or enemy route can see, reachable on
-// foot from the mission's own start; prints a suggested player line.
-int RunPlacement(int firstRow, int lastRow);
+// foot from the mission's own start; prints a suggested player line.  With
+// `defence` the start stays and each enemy whose own spot sees the player or
+// a friend moves out of their sight, its route kept.
+int RunPlacement(int firstRow, int lastRow, bool defence);
