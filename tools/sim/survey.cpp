@@ -38,6 +38,8 @@ constexpr float SightRange = 62.0f;
 struct RunResult {
   int contactFrame = -1;  // first frame an enemy fights the player or the player is hurt
   int seers = 0;          // enemies that saw the start within the sight frames
+  uint64_t seerMask[2] = {0, 0};
+  int seenAt[MaxHumans];  // frame of the first sight, per character
   bool survived = false;
   int enemies = 0;
   float nearest = 1e9f;   // nearest enemy to the start at the first frame
@@ -94,6 +96,8 @@ RunResult RunOnce(int row, uint32_t seed, const SurveyOptions& o) {
       if (f < o.sightFrames && !saw[i] && SeesPoint(Humans[i], start.x, start.y, start.z)) {
         saw[i] = true;
         r.seers++;
+        r.seerMask[i / 64] |= uint64_t{1} << (i % 64);
+        r.seenAt[i] = f;
       }
     }
     if (r.contactFrame < 0 && p.hp < startHp) r.contactFrame = f;
@@ -133,6 +137,7 @@ int RunSurvey(const SurveyOptions& o) {
   int failedRows = 0, failedRuns = 0, runs = 0;
   for (int row = o.firstRow; row <= o.lastRow; row++) {
     int contacts[256], nContacts = 0, survived = 0, seers = 0, enemies = 0;
+    uint64_t seerMask[2] = {0, 0};
     float nearest = 0;
     for (int s = 1; s <= o.seeds; s++) {
       RunResult r = RunOnce(row, static_cast<uint32_t>(s), o);
@@ -145,6 +150,8 @@ int RunSurvey(const SurveyOptions& o) {
       if (r.contactFrame >= 0 && nContacts < 256) contacts[nContacts++] = r.contactFrame;
       if (r.survived) survived++; else failedRuns++;
       seers = std::max(seers, r.seers);
+      seerMask[0] |= r.seerMask[0];
+      seerMask[1] |= r.seerMask[1];
       enemies = r.enemies;
       nearest = r.nearest;
     }
@@ -160,8 +167,12 @@ int RunSurvey(const SurveyOptions& o) {
       std::snprintf(contact, sizeof contact, "%.1f/none", contacts[0] * 0.03);
     bool ok = survived == o.seeds && seers == 0;
     if (!ok) failedRows++;
-    std::printf("%3d %-22s %4d %7.1f  %-22s %5d  %3d/%d%s\n", row, MissionCatalogue[row].listName,
+    std::printf("%3d %-22s %4d %7.1f  %-22s %5d  %3d/%d%s", row, MissionCatalogue[row].listName,
                 enemies, nearest, contact, seers, survived, o.seeds, ok ? "" : "  FAIL");
+    // Which characters (by number) saw the start on some seed.
+    for (int i = 0; i < MaxHumans; i++)
+      if (seerMask[i / 64] >> (i % 64) & 1) std::printf(" %d", i);
+    std::printf("\n");
     std::fflush(stdout);
   }
   std::printf("# %d of %d rows fail; %d of %d runs end with the player dead or the mission failed\n",
