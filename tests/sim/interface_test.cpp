@@ -35,7 +35,12 @@ struct BadCall {
 
 TEST(SimArguments, BadArgumentsStopWithStatus2AndOneClearLine) {
   const BadCall cases[] = {
-      {{}, "give --mission ROW, --addon FILE.mif or --startup"},
+      {{}, "give --mission ROW, --addon FILE.mif, --startup or --survey ROWS"},
+      {{"--survey", "58"}, "bad rows '58'"},
+      {{"--survey", "9-3"}, "bad rows '9-3'"},
+      {{"--place", "x"}, "bad rows 'x'"},
+      {{"--survey", "all", "--seeds", "0"}, "bad --seeds '0'"},
+      {{"--survey", "all", "--mission", "1"}, "give only one of"},
       {{"--mission", "65"}, "unknown catalogue row '65' (0-64)"},
       {{"--mission", "-1"}, "unknown catalogue row '-1'"},
       {{"--mission", "3x"}, "unknown catalogue row '3x'"},
@@ -70,7 +75,8 @@ TEST(SimArguments, HelpDescribesEveryOption) {
   SimRun r = RunSim({"--help"});
   EXPECT_EQ(r.status, 0);
   for (const char* word : {"Usage: selkhar-sim", "--root", "--mission", "--addon", "--startup",
-                           "--frames", "--seed", "--input", "--render", "--out", "--variant"})
+                           "--frames", "--seed", "--input", "--render", "--out", "--variant", "--survey",
+                           "--seeds", "--place", "--place-defence"})
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
