@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/game.h"
+#include "core/game.h"
 #include "combat/human.h"
 #include "data/mission_catalogue.h"
 #include "tools/sim/survey.h"

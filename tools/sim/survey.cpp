@@ -6,22 +6,21 @@
 
 #include "ai/ai.h"
 #include "ai/ai_tables.h"
-#include "app/config.h"
+#include "app/briefing_load.h"
 #include "app/flow.h"
 #include "app/frame.h"
-#include "app/game.h"
 #include "app/input.h"
-#include "app/random.h"
+#include "app/mission_load.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "combat/human.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "data/mission_catalogue.h"
 #include "platform/gfx.h"
 #include "platform/gfx_recording.h"
 #include "platform/os.h"
-#include "render/device.h"
-#include "render/meshes.h"
-#include "render/overlay.h"
 #include "world/addons.h"
 #include "world/briefing.h"
 #include "world/collision.h"
@@ -119,10 +118,9 @@ int SetUpSurveyGame() {
   AppInstance = &instance;
   if (!ReadConfig("config.dat")) return 0;
   ConfigData.SoundOn = 0;
-  if (!CreateGameWindow() || !CreateDisplay()) return 0;
-  CreateScreenFont(0, 18);
-  LoadFixedMeshes();
-  ClearTimedMessages();
+  // As selkhar-sim sets up for a mission: the start-up's window and display.
+  if (!CreateGameWindow() || !StartDisplay()) return 0;
+  ResetScreenState();
   return 1;
 }
 
