@@ -118,6 +118,9 @@ int SetUpSurveyGame() {
   AppInstance = &instance;
   if (!ReadConfig("config.dat")) return 0;
   ConfigData.SoundOn = 0;
+  // Drawing never changes play; two frames in three are drawn, as on a slow
+  // machine, so the many runs of a survey cost less.
+  ConfigData.FrameSkip = 1;
   // As selkhar-sim sets up for a mission: the start-up's window and display.
   if (!CreateGameWindow() || !StartDisplay()) return 0;
   ResetScreenState();
