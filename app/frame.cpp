@@ -6,6 +6,7 @@
 #include "app/flow.h"
 #include "app/input.h"
 #include "app/mission_load.h"
+#include "app/replay.h"
 #include "combat/bullets.h"
 #include "combat/effects.h"
 #include "combat/grenades.h"
@@ -84,6 +85,7 @@ void MissionFrame() {
 
 void RunFrame() {
   ReadKeyboard();
+  ReplayFrameInput();
   switch (GameState) {
     case Opening: OpeningFrame(); break;
     case MissionSelect: MissionSelectFrame(); break;
@@ -98,6 +100,7 @@ void RunFrame() {
   }
   AgeTimedMessages();
   UpdateCommonFrameState();
+  ReplayFrameDone();
   DrawOrSkipFrame();
   PaceFrame();
   CountFrameRate();

@@ -35,7 +35,7 @@ struct BadCall {
 
 TEST(SimArguments, BadArgumentsStopWithStatus2AndOneClearLine) {
   const BadCall cases[] = {
-      {{}, "give --mission ROW, --addon FILE.mif, --startup or --survey ROWS"},
+      {{}, "give --mission ROW, --addon FILE.mif, --startup, --replay FILE or --survey ROWS"},
       {{"--survey", "58"}, "bad rows '58'"},
       {{"--survey", "9-3"}, "bad rows '9-3'"},
       {{"--place", "x"}, "bad rows 'x'"},

@@ -2,15 +2,14 @@
 
 #include <getopt.h>
 
-#include <cerrno>
-#include <cstdlib>
-
+#include "app/replay_events.h"
 #include "data/mission_catalogue.h"
 
 const char SimUsage[] =
     "Usage: selkhar-sim [--root DIR] --mission ROW [OPTION]...\n"
     "       selkhar-sim [--root DIR] --addon FILE.mif [OPTION]...\n"
     "       selkhar-sim [--root DIR] --startup [OPTION]...\n"
+    "       selkhar-sim [--root DIR] --replay FILE [--render EVERY --out DIR]\n"
     "       selkhar-sim [--root DIR] --survey ROWS [--seeds N] [--frames N]\n"
     "       selkhar-sim [--root DIR] --place ROWS\n"
     "Run Selkhar's real frame loop with no window and print a JSON summary.\n"
@@ -21,6 +20,10 @@ const char SimUsage[] =
     "                       rows 58-64 run as demos with no player\n"
     "  -a, --addon FILE     brief and play the add-on mission FILE (.mif)\n"
     "  -s, --startup        run the start-up and then the frames from the opening\n"
+    "  -p, --replay FILE    play a replay (selkhar --record) with its mission, seed,\n"
+    "                       settings and tables, checking its state hashes; the\n"
+    "                       summary gains \"replay\" (matches, firstMismatchFrame,\n"
+    "                       frames); exit 1 at the first hash that differs\n"
     "  -n, --frames N       frames to run (default 300; 30 ms of game time each)\n"
     "  -S, --seed S         seed of the game's generator (default 1)\n"
     "  -i, --input FILE     per-frame input script, one event a line:\n"
@@ -44,18 +47,11 @@ const char SimUsage[] =
     "\n"
     "The summary's \"mission\" is the row loaded: 64 for --startup, -1 for an add-on.\n"
     "The same arguments always print the same summary, but for \"timing\".\n"
-    "Exit status: 0 done, 1 the game stopped with an error message, 2 bad arguments.\n";
+    "Exit status: 0 done, 1 the game stopped with an error message or a replay\n"
+    "differs, 2 bad arguments or a replay file that cannot be used.\n";
 
 bool ParseSimNumber(const char* text, long long low, long long high, long long* out) {
-  if (!text || !*text) return false;
-  for (const char* p = text; *p; p++)
-    if ((*p < '0' || *p > '9') && !(p == text && (*p == '-' || *p == '+'))) return false;
-  errno = 0;
-  char* end = nullptr;
-  long long v = std::strtoll(text, &end, 10);
-  if (errno != 0 || *end != '\0' || end == text || v < low || v > high) return false;
-  *out = v;
-  return true;
+  return ParseWholeNumber(text, low, high, out);
 }
 
 namespace {
@@ -79,6 +75,7 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
   static const option kOptions[] = {
       {"root", required_argument, nullptr, 'r'},   {"mission", required_argument, nullptr, 'm'},
       {"addon", required_argument, nullptr, 'a'},  {"startup", no_argument, nullptr, 's'},
+      {"replay", required_argument, nullptr, 'p'},
       {"frames", required_argument, nullptr, 'n'}, {"seed", required_argument, nullptr, 'S'},
       {"input", required_argument, nullptr, 'i'},  {"render", required_argument, nullptr, 'R'},
       {"out", required_argument, nullptr, 'o'},    {"variant", no_argument, nullptr, 'V'},
@@ -91,9 +88,9 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
   optind = 1;
   int c;
   long long v = 0;
-  const std::string modeClash = "give only one of --mission, --addon, --startup and --survey";
-  bool framesGiven = false;
-  while ((c = getopt_long(argc, argv, ":r:m:a:sn:S:i:R:o:Vhu:N:P:D:", kOptions, nullptr)) != -1) {
+  const std::string modeClash =
+      "give only one of --mission, --addon, --startup, --replay, --survey and --place";
+  while ((c = getopt_long(argc, argv, ":r:m:a:sp:n:S:i:R:o:Vhu:N:P:D:", kOptions, nullptr)) != -1) {
     switch (c) {
       case 'r': o->root = optarg; break;
       case 'm':
@@ -111,17 +108,23 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
       case 's':
         if (!SetMode(o, SimStartupMode)) return Error(error, modeClash);
         break;
+      case 'p':
+        if (!SetMode(o, SimReplayMode)) return Error(error, modeClash);
+        if (!*optarg) return Error(error, "--replay needs a file name");
+        o->replay = optarg;
+        break;
       case 'n':
         if (!ParseSimNumber(optarg, 0, MaxFrames, &v))
           return Error(error, "bad frame count '" + std::string(optarg) + "' (0-" +
                                   std::to_string(MaxFrames) + ")");
         o->frames = static_cast<int>(v);
-        framesGiven = true;
+        o->framesGiven = true;
         break;
       case 'S':
         if (!ParseSimNumber(optarg, 0, 4294967295LL, &v))
           return Error(error, "bad seed '" + std::string(optarg) + "' (0-4294967295)");
         o->seed = static_cast<uint32_t>(v);
+        o->seedGiven = true;
         break;
       case 'i':
         if (!*optarg) return Error(error, "--input needs a file name");
@@ -175,8 +178,12 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
   }
   if (optind < argc) return Error(error, "unexpected argument '" + std::string(argv[optind]) + "'");
   if (o->mode == SimNoMode)
-    return Error(error, "give --mission ROW, --addon FILE.mif, --startup or --survey ROWS");
-  if (o->mode == SimSurveyMode && !framesGiven) o->frames = 333;
+    return Error(error,
+                 "give --mission ROW, --addon FILE.mif, --startup, --replay FILE or --survey ROWS");
+  if (o->mode == SimReplayMode && (o->framesGiven || o->seedGiven || !o->input.empty() || o->variant))
+    return Error(error, "a replay brings its own frames, seed, input and tables: --replay takes "
+                        "no --frames, --seed, --input or --variant");
+  if (o->mode == SimSurveyMode && !o->framesGiven) o->frames = 333;
   if (o->renderEvery > 0 && o->out.empty()) return Error(error, "--render needs --out DIR");
   if (o->renderEvery == 0 && !o->out.empty()) return Error(error, "--out needs --render EVERY");
   return SimParseOk;

@@ -3,19 +3,24 @@
 #include <cstdint>
 #include <string>
 
-enum SimMode { SimNoMode = 0, SimMissionMode, SimAddonMode, SimStartupMode, SimSurveyMode, SimPlaceMode, SimDefenceMode };
+enum SimMode {
+  SimNoMode = 0, SimMissionMode, SimAddonMode, SimStartupMode, SimReplayMode,
+  SimSurveyMode, SimPlaceMode, SimDefenceMode
+};
 
 struct SimOptions {
   std::string root;      // the data tree; empty = the directory of the executable
   SimMode mode = SimNoMode;
   int mission = -1;      // catalogue row, --mission
   std::string addon;     // .mif file, --addon
+  std::string replay;    // replay file, --replay
   int frames = 300;
   uint32_t seed = 1;
   std::string input;     // input script, empty = none
   int renderEvery = 0;   // 0 = the recording device, no pictures
   std::string out;       // folder of the pictures
   bool variant = false;
+  bool framesGiven = false, seedGiven = false;
   int surveyFirst = 0, surveyLast = 57;  // --survey ROWS
   int surveySeeds = 20;                  // --seeds N (survey)
 };

@@ -9,6 +9,7 @@
 #include "app/frame.h"
 #include "app/input.h"
 #include "app/mission_load.h"
+#include "app/replay.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "core/config.h"
@@ -97,67 +98,17 @@ void ReloadOpeningFromSeed(uint32_t seed) {
 
 bool FrameWasDrawn() { return ConfigData.FrameSkip == 0 || FrameCount % 3 != 0; }
 
-}  // namespace
-
-int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std::string& outDir) {
-  OsUseHeadless();
-  OsHeadlessReset();
-  OsHeadlessSetQuiet(true);
+// The frames of a run and its summary; the game is set up and its mission loaded.
+int RunFrames(const SimOptions& o, const std::vector<InputEvent>& events, const std::string& outDir,
+              int frameCount, int mission, uint32_t seed, bool replaying = false) {
   const bool render = o.renderEvery > 0;
-  if (render)
-    GfxUseOffscreenGl();
-  else
-    GfxUseRecording();
-
-  // As the message loop would have it, so that a loader can stop the game.
-  Running = 1;
-  static int instance;
-  AppInstance = &instance;
-  if (!ReadConfig("config.dat")) {
-    ReportNewMessages("reading config.dat");
-    return SimGameError;
-  }
-  ConfigData.SoundOn = 0;  // silent: no sound library is initialised
-
-  int mission = -1;
   char during[200];
-  if (o.mode == SimStartupMode) {
-    mission = OpeningMission;
-    std::snprintf(during, sizeof during, "start-up");
-    if (!CreateGameWindow() || !StartUp()) {
-      ReportNewMessages(during);
-      return SimGameError;
-    }
-    // The start-up goes on after a load that failed; the game would stop.
-    if (!ReportNewMessages(during) && Running) ReloadOpeningFromSeed(o.seed);
-  } else {
-    if (!SetUpLikeStartUp()) {
-      ReportNewMessages("setting up the display");
-      return SimGameError;
-    }
-    SeedRandom(o.seed);
-    if (o.mode == SimMissionMode) {
-      mission = o.mission;
-      const MissionEntry& row = MissionCatalogue[o.mission];
-      std::snprintf(during, sizeof during, "loading catalogue row %d, %s%s", o.mission, row.mapDir,
-                    row.pointName);
-      LoadCatalogueRow(o.mission);
-    } else {
-      std::snprintf(during, sizeof during, "loading add-on %s", o.addon.c_str());
-      LoadAddon(o.addon);
-    }
-  }
-  if (ReportNewMessages(during) || !Running) {
-    ShutDown();
-    return SimGameError;
-  }
-
   uint64_t runMicros = 0, finishMicros = 0;
   uint64_t renderBefore = RenderMicrosTotal;
   int drawn = 0, frames = 0;
   size_t next = 0;
   bool failed = false;
-  for (int f = 0; f < o.frames && Running; f++) {
+  for (int f = 0; f < frameCount && Running && (!replaying || PlaybackRunning()); f++) {
     next = ApplyInputEvents(events, next, f);
     uint64_t start = OsPerfMicros();
     RunFrame();
@@ -195,8 +146,101 @@ int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std
   // Only a real device has a drawing time worth reporting.
   if (render && drawn > 0)
     timing.renderMillisPerFrame = (renderMicros + finishMicros) / 1000.0 / drawn;
-  if (!failed) std::printf("%s\n", SimSummaryJson(mission, o.seed, frames, timing).c_str());
+  std::string replayJson;
+  bool differs = false;
+  if (replaying) {
+    const PlaybackOutcome p = PlaybackResult();
+    differs = !p.matches;
+    replayJson = ReplayJson(p);
+  }
+  if (!failed) std::printf("%s\n", SimSummaryJson(mission, seed, frames, timing, replayJson).c_str());
   std::fflush(stdout);
   ShutDown();
-  return failed ? SimGameError : SimDone;
+  return failed || differs ? SimGameError : SimDone;
+}
+
+// The headless os and the device, config.dat read, and the run able to stop
+// the game as the message loop would.  False when config.dat is missing.
+bool PrepareSim(bool render) {
+  OsUseHeadless();
+  OsHeadlessReset();
+  OsHeadlessSetQuiet(true);
+  if (render)
+    GfxUseOffscreenGl();
+  else
+    GfxUseRecording();
+  Running = 1;
+  static int instance;
+  AppInstance = &instance;
+  if (!ReadConfig("config.dat")) {
+    ReportNewMessages("reading config.dat");
+    return false;
+  }
+  ConfigData.SoundOn = 0;  // silent: no sound library is initialised
+  return true;
+}
+
+}  // namespace
+
+int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std::string& outDir) {
+  if (!PrepareSim(o.renderEvery > 0)) return SimGameError;
+
+  int mission = -1;
+  char during[200];
+  if (o.mode == SimStartupMode) {
+    mission = OpeningMission;
+    std::snprintf(during, sizeof during, "start-up");
+    if (!CreateGameWindow() || !StartUp()) {
+      ReportNewMessages(during);
+      return SimGameError;
+    }
+    // The start-up goes on after a load that failed; the game would stop.
+    if (!ReportNewMessages(during) && Running) ReloadOpeningFromSeed(o.seed);
+  } else {
+    if (!SetUpLikeStartUp()) {
+      ReportNewMessages("setting up the display");
+      return SimGameError;
+    }
+    SeedRandom(o.seed);
+    if (o.mode == SimMissionMode) {
+      mission = o.mission;
+      const MissionEntry& row = MissionCatalogue[o.mission];
+      std::snprintf(during, sizeof during, "loading catalogue row %d, %s%s", o.mission, row.mapDir,
+                    row.pointName);
+      LoadCatalogueRow(o.mission);
+    } else {
+      std::snprintf(during, sizeof during, "loading add-on %s", o.addon.c_str());
+      LoadAddon(o.addon);
+    }
+  }
+  if (ReportNewMessages(during) || !Running) {
+    ShutDown();
+    return SimGameError;
+  }
+
+  return RunFrames(o, events, outDir, o.frames, mission, o.seed);
+}
+
+int RunSimReplay(const SimOptions& o, const Replay& replay, const std::string& outDir) {
+  if (!PrepareSim(o.renderEvery > 0)) return SimGameError;
+  UseReplaySettings(replay, false);
+  ConfigData.SoundOn = 0;
+  char during[200];
+  if (replay.mission >= 0) {
+    const MissionEntry& row = MissionCatalogue[replay.mission];
+    std::snprintf(during, sizeof during, "loading catalogue row %d, %s%s", replay.mission,
+                  row.mapDir, row.pointName);
+  } else {
+    std::snprintf(during, sizeof during, "loading add-on %s", replay.addon.c_str());
+  }
+  if (!SetUpLikeStartUp()) {
+    ReportNewMessages("setting up the display");
+    return SimGameError;
+  }
+  if (!StartPlayback(replay) || ReportNewMessages(during) || !Running) {
+    ReportNewMessages(during);
+    ShutDown();
+    return SimGameError;
+  }
+  return RunFrames(o, {}, outDir, replay.endFrames, replay.mission, replay.seed, true);
 }
