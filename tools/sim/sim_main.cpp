@@ -17,6 +17,7 @@
 #include "tools/sim/sim_options.h"
 #include "tools/sim/sim_run.h"
 #include "platform/os.h"
+#include "tools/sim/autopilot.h"
 #include "tools/sim/survey.h"
 #include "world/addons.h"
 
@@ -133,6 +134,8 @@ int main(int argc, char** argv) {
   std::vector<InputEvent> events;
   if (!o.input.empty() && !ReadInputScript(o.input, &events, &error)) return BadArguments(error);
   std::string out = Absolute(o.out);
+  const std::string route = o.autopilot == "auto" ? "" : Absolute(o.autopilot);
+  const std::string record = Absolute(o.record);
   if (!out.empty() && !MakeDirs(out)) return BadArguments("cannot make the folder '" + out + "'");
   if (o.mode == SimAddonMode) {
     std::string file = Absolute(o.addon);
@@ -160,6 +163,16 @@ int main(int argc, char** argv) {
   }
   // Nothing is heard; a machine without a sound card must not matter.
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (!o.autopilot.empty()) {
+    AutopilotOptions a;
+    a.mission = o.mission;
+    a.seed = o.seed;
+    a.maxFrames = o.frames;
+    a.route = route;
+    a.record = record;
+    a.verbose = std::getenv("SELKHAR_AUTOPILOT_VERBOSE") != nullptr;
+    return RunAutopilot(a);
+  }
   if (o.mode == SimSurveyMode) {
     SurveyOptions survey;
     survey.firstRow = o.surveyFirst;

@@ -43,6 +43,12 @@ const char SimUsage[] =
     "                       no enemy nor enemy route can see, as a player line\n"
     "  -D, --place-defence ROWS  the start stays; enemies whose own spot sees the\n"
     "                       player or a friend move out of sight, routes kept\n"
+    "  -A, --autopilot ROUTE  play the --mission row as a person would, through the\n"
+    "                       keys and the mouse: ROUTE is a file of waypoints (X Z\n"
+    "                       [level Y] a line) or 'auto' for the mission's own places;\n"
+    "                       --frames is the most it plays (default 9000); exit 0\n"
+    "                       when it wins\n"
+    "  -w, --record FILE    write the autopilot's run as a replay\n"
     "  -h, --help           show this help\n"
     "\n"
     "The summary's \"mission\" is the row loaded: 64 for --startup, -1 for an add-on.\n"
@@ -81,7 +87,9 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
       {"out", required_argument, nullptr, 'o'},    {"variant", no_argument, nullptr, 'V'},
       {"help", no_argument, nullptr, 'h'},         {"survey", required_argument, nullptr, 'u'},
       {"seeds", required_argument, nullptr, 'N'},  {"place", required_argument, nullptr, 'P'},
-      {"place-defence", required_argument, nullptr, 'D'}, {nullptr, 0, nullptr, 0},
+      {"place-defence", required_argument, nullptr, 'D'},
+      {"autopilot", required_argument, nullptr, 'A'}, {"record", required_argument, nullptr, 'w'},
+      {nullptr, 0, nullptr, 0},
   };
   *o = SimOptions{};
   opterr = 0;  // our own messages
@@ -90,7 +98,7 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
   long long v = 0;
   const std::string modeClash =
       "give only one of --mission, --addon, --startup, --replay, --survey and --place";
-  while ((c = getopt_long(argc, argv, ":r:m:a:sp:n:S:i:R:o:Vhu:N:P:D:", kOptions, nullptr)) != -1) {
+  while ((c = getopt_long(argc, argv, ":r:m:a:sp:n:S:i:R:o:Vhu:N:P:D:A:w:", kOptions, nullptr)) != -1) {
     switch (c) {
       case 'r': o->root = optarg; break;
       case 'm':
@@ -140,6 +148,14 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
         o->out = optarg;
         break;
       case 'V': o->variant = true; break;
+      case 'A':
+        if (!*optarg) return Error(error, "--autopilot needs a route file or 'auto'");
+        o->autopilot = optarg;
+        break;
+      case 'w':
+        if (!*optarg) return Error(error, "--record needs a file name");
+        o->record = optarg;
+        break;
       case 'u':
       case 'P':
       case 'D': {
@@ -184,6 +200,12 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
     return Error(error, "a replay brings its own frames, seed, input and tables: --replay takes "
                         "no --frames, --seed, --input or --variant");
   if (o->mode == SimSurveyMode && !o->framesGiven) o->frames = 333;
+  if (!o->autopilot.empty() && (o->mode != SimMissionMode || o->mission >= StandardMissionCount))
+    return Error(error, "--autopilot plays a briefed row: give --mission 0-" +
+                            std::to_string(StandardMissionCount - 1));
+  if (!o->record.empty() && o->autopilot.empty())
+    return Error(error, "--record writes what the autopilot plays: give --autopilot too");
+  if (!o->autopilot.empty() && !o->framesGiven) o->frames = 9000;
   if (o->renderEvery > 0 && o->out.empty()) return Error(error, "--render needs --out DIR");
   if (o->renderEvery == 0 && !o->out.empty()) return Error(error, "--out needs --render EVERY");
   return SimParseOk;

@@ -23,6 +23,8 @@ struct SimOptions {
   bool framesGiven = false, seedGiven = false;
   int surveyFirst = 0, surveyLast = 57;  // --survey ROWS
   int surveySeeds = 20;                  // --seeds N (survey)
+  std::string autopilot;  // --autopilot ROUTE: a route file, or "auto"
+  std::string record;     // --record FILE: the autopilot's run as a replay
 };
 
 enum SimParse { SimParseOk = 0, SimParseHelp = 1, SimParseError = 2 };
