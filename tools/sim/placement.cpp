@@ -23,6 +23,7 @@ constexpr float Reach = 45.0f;      // how far from the own start to look
 constexpr float SightRange = 62.0f;  // farther than any fight
 constexpr float MinEnemyDistance = 12.0f;
 constexpr float Eye = 1.9f;
+constexpr float Pi = 3.14159265f;
 
 struct Spot {
   float x, y, z;
@@ -323,7 +324,59 @@ int PlaceRow(int row, bool defence) {
   return failed;
 }
 
+// How far the eyes see along a heading, up to `most`.
+float OpenAhead(const Human& p, float yaw, float most) {
+  Vec3 eye{p.x, p.y + Eye, p.z}, far{p.x + most * std::sin(yaw), p.y + Eye, p.z + most * std::cos(yaw)};
+  Vec3 hit;
+  if (RayFirstFace(eye, far, &hit) < 0) return most;
+  return std::hypot(hit.x - p.x, hit.z - p.z);
+}
+
+// The player's start turned to look into the open: of the headings with
+// room behind, those that see nearly as far as the best one, the nearest to
+// the way the mission faces it now.
+int FaceOpen(int row) {
+  if (!LoadBriefedRow(row, 1)) return 2;
+  const Human& p = Humans[PlayerIndex];
+  constexpr float Most = 25.0f;
+  float open[72], best = 0;
+  for (int k = 0; k < 72; k++) {
+    float yaw = static_cast<float>(k) * 5.0f * Pi / 180;
+    // The view is about 60 degrees wide: count the middle and both edges.
+    open[k] = 0;
+    if (BackAndFrontClear(p.x, p.y, p.z, yaw))
+      open[k] = (2 * OpenAhead(p, yaw, Most) + OpenAhead(p, yaw - 0.35f, Most) + OpenAhead(p, yaw + 0.35f, Most)) / 4;
+    best = std::fmax(best, open[k]);
+  }
+  float now = p.yaw;
+  int pick = -1;
+  float pickTurn = 1e9f;
+  for (int k = 0; k < 72; k++) {
+    if (open[k] < 0.8f * best) continue;
+    float yaw = static_cast<float>(k) * 5.0f * Pi / 180;
+    float turn = std::fabs(std::remainder(yaw - now, 2 * Pi));
+    if (turn < pickTurn) pickTurn = turn, pick = k;
+  }
+  float nowOpen = (2 * OpenAhead(p, now, Most) + OpenAhead(p, now - 0.35f, Most) + OpenAhead(p, now + 0.35f, Most)) / 4;
+  std::printf("%3d %s%s: facing %.0f sees %.1f; best %.1f", row, MissionCatalogue[row].mapDir + 7,
+              MissionCatalogue[row].pointName, now * 180 / Pi, nowOpen, best);
+  if (pick < 0 || nowOpen >= 0.8f * best || pickTurn < 0.05f) {
+    std::printf(" -> keep\n");
+    return 0;
+  }
+  std::printf(" -> face %d\n", pick * 5);
+  std::printf("EDIT %d 0 %g %g %g %d 0\n", row, Round1(p.x), Round1(p.z), Round1(p.y), pick * 5);
+  return 0;
+}
+
 }  // namespace
+
+int RunFacing(int firstRow, int lastRow) {
+  if (!SetUpSurveyGame()) return 2;
+  for (int row = firstRow; row <= lastRow; row++)
+    if (FaceOpen(row) == 2) return 2;
+  return 0;
+}
 
 int RunPlacement(int firstRow, int lastRow, bool defence) {
   if (!SetUpSurveyGame()) return 2;

@@ -181,6 +181,7 @@ int main(int argc, char** argv) {
     survey.frames = o.frames;
     return RunSurvey(survey);
   }
+  if (o.mode == SimFacingMode) return RunFacing(o.surveyFirst, o.surveyLast);
   if (o.mode == SimPlaceMode || o.mode == SimDefenceMode)
     return RunPlacement(o.surveyFirst, o.surveyLast, o.mode == SimDefenceMode);
   int status = o.mode == SimReplayMode ? RunSimReplay(o, replay, out) : RunSim(o, events, out);

@@ -43,6 +43,7 @@ const char SimUsage[] =
     "                       no enemy nor enemy route can see, as a player line\n"
     "  -D, --place-defence ROWS  the start stays; enemies whose own spot sees the\n"
     "                       player or a friend move out of sight, routes kept\n"
+    "  -F, --face-open ROWS  the player's start turned toward the most open view\n"
     "  -A, --autopilot ROUTE  play the --mission row as a person would, through the\n"
     "                       keys and the mouse: ROUTE is a file of waypoints (X Z\n"
     "                       [level Y] a line) or 'auto' for the mission's own places;\n"
@@ -87,7 +88,7 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
       {"out", required_argument, nullptr, 'o'},    {"variant", no_argument, nullptr, 'V'},
       {"help", no_argument, nullptr, 'h'},         {"survey", required_argument, nullptr, 'u'},
       {"seeds", required_argument, nullptr, 'N'},  {"place", required_argument, nullptr, 'P'},
-      {"place-defence", required_argument, nullptr, 'D'},
+      {"place-defence", required_argument, nullptr, 'D'}, {"face-open", required_argument, nullptr, 'F'},
       {"autopilot", required_argument, nullptr, 'A'}, {"record", required_argument, nullptr, 'w'},
       {nullptr, 0, nullptr, 0},
   };
@@ -98,7 +99,7 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
   long long v = 0;
   const std::string modeClash =
       "give only one of --mission, --addon, --startup, --replay, --survey and --place";
-  while ((c = getopt_long(argc, argv, ":r:m:a:sp:n:S:i:R:o:Vhu:N:P:D:A:w:", kOptions, nullptr)) != -1) {
+  while ((c = getopt_long(argc, argv, ":r:m:a:sp:n:S:i:R:o:Vhu:N:P:D:F:A:w:", kOptions, nullptr)) != -1) {
     switch (c) {
       case 'r': o->root = optarg; break;
       case 'm':
@@ -158,8 +159,12 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
         break;
       case 'u':
       case 'P':
-      case 'D': {
-        SimMode mode = c == 'u' ? SimSurveyMode : c == 'P' ? SimPlaceMode : SimDefenceMode;
+      case 'D':
+      case 'F': {
+        SimMode mode = c == 'u'   ? SimSurveyMode
+                       : c == 'P' ? SimPlaceMode
+                       : c == 'D' ? SimDefenceMode
+                                  : SimFacingMode;
         if (!SetMode(o, mode)) return Error(error, modeClash);
         std::string rows = optarg;
         size_t dash = rows.find('-');

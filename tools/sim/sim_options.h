@@ -5,7 +5,7 @@
 
 enum SimMode {
   SimNoMode = 0, SimMissionMode, SimAddonMode, SimStartupMode, SimReplayMode,
-  SimSurveyMode, SimPlaceMode, SimDefenceMode
+  SimSurveyMode, SimPlaceMode, SimDefenceMode, SimFacingMode
 };
 
 struct SimOptions {

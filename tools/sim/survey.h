@@ -27,3 +27,7 @@ bool LoadBriefedRow(int row, uint32_t seed);
 // `defence` the start stays and each enemy whose own spot sees the player or
 // a friend moves out of their sight, its route kept.
 int RunPlacement(int firstRow, int lastRow, bool defence);
+
+// For each row, the player's start turned toward the most open view (with
+// room behind), as an EDIT line; a start that already sees far is kept.
+int RunFacing(int firstRow, int lastRow);
