@@ -371,6 +371,7 @@ int RunAutopilot(const AutopilotOptions& o) {
   Goal goal;
   int planned = -1000, burst = 0, target = -1, lastHp = Me().hp, stuckFrames = 0, threatUntil = -1;
   float threatYaw = 0;
+  int carefulUntil = -1;
   float lastX = Me().x, lastZ = Me().z;
   int frames = 0;
   for (int f = 0; f < o.maxFrames && Running && GameState == Mission; f++) {
@@ -456,10 +457,19 @@ int RunAutopilot(const AutopilotOptions& o) {
           path.clear();
           planned = -1000;
         }
+        // A body's width of free line to it, on both sides; after being
+        // stuck, only the next cell for a while.
         size_t aim = pathAt;
-        for (size_t k = pathAt; k < path.size() && k < pathAt + 10; k++) {
-          Vec3 a{p.x, p.y + 0.6f, p.z}, b{path[k].x, path[k].y + 0.6f, path[k].z};
-          if (SegmentBlocked(a, b)) break;
+        for (size_t k = pathAt; k < path.size() && k < pathAt + (f < carefulUntil ? 2 : 10); k++) {
+          float dx = path[k].x - p.x, dz = path[k].z - p.z, len = std::hypot(dx, dz);
+          float sx = len > 0.01f ? -dz / len * 0.32f : 0, sz = len > 0.01f ? dx / len * 0.32f : 0;
+          bool blocked = false;
+          for (float side : {-1.0f, 0.0f, 1.0f}) {
+            Vec3 a{p.x + side * sx, p.y + 0.6f, p.z + side * sz};
+            Vec3 b{path[k].x + side * sx, path[k].y + 0.6f, path[k].z + side * sz};
+            if (SegmentBlocked(a, b)) blocked = true;
+          }
+          if (blocked) break;
           aim = k;
         }
         // The last steps onto a weapon go straight at it: it is taken only
@@ -524,7 +534,7 @@ int RunAutopilot(const AutopilotOptions& o) {
       if (stuckFrames == 25) in.Hold(jump, true);
       if (stuckFrames > 40) {
         stuckFrames = 0;
-        path.clear();
+        carefulUntil = f + 60;
       }
       lastX = p.x;
       lastZ = p.z;
