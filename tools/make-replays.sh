@@ -7,14 +7,15 @@
 #
 #   tools/make-replays.sh [BUILD_STAGE] [ROW...]
 #
-# SEEDS (default 12) is how many seeds a row gets; FRAMES (default 6000)
-# the longest a run may take.
+# SEEDS (default 12) is how many seeds a row gets, from FIRST_SEED (default
+# 1); FRAMES (default 6000) the longest a run may take.
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
 stage=${1:-$here/build/stage}
 [ $# -gt 0 ] && shift
 rows=${*:-$(seq 0 57)}
 seeds=${SEEDS:-12}
+first=${FIRST_SEED:-1}
 frames=${FRAMES:-6000}
 sim=$stage/selkhar-sim
 out=$here/content/replays
@@ -26,8 +27,8 @@ for row in $rows; do
   route=auto
   [ -f "$out/routes/$name.route" ] && route=$out/routes/$name.route
   won=""
-  seed=1
-  while [ "$seed" -le "$seeds" ]; do
+  seed=$first
+  while [ "$seed" -lt $((first + seeds)) ]; do
     tmp=$(mktemp)
     if "$sim" --mission "$row" --seed "$seed" --frames "$frames" --autopilot "$route" \
          --record "$tmp" > /dev/null 2>&1 &&
@@ -42,7 +43,7 @@ for row in $rows; do
   if [ -n "$won" ]; then
     echo "$name: won on seed $won, $(tail -n 1 "$out/$name.rec")"
   else
-    echo "$name: not won on seeds 1-$seeds"
+    echo "$name: not won on seeds $first-$((first + seeds - 1))"
     missing="$missing $row"
   fi
 done
