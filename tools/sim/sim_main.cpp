@@ -13,10 +13,10 @@
 
 #include "app/replay_file.h"
 #include "data/table_variant.h"
+#include "platform/os.h"
 #include "tools/sim/input_script.h"
 #include "tools/sim/sim_options.h"
 #include "tools/sim/sim_run.h"
-#include "platform/os.h"
 #include "tools/sim/autopilot.h"
 #include "tools/sim/survey.h"
 #include "world/addons.h"
@@ -45,6 +45,15 @@ std::string ExecutableDir() {
   std::string p = path;
   size_t slash = p.rfind('/');
   return slash == std::string::npos ? "." : p.substr(0, slash);
+}
+
+// The data tree beside the sim (a staged tree), else an installed game's.
+std::string DefaultRoot() {
+  std::string dir = ExecutableDir();
+  struct stat st;
+  if (stat((dir + "/data").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dir;
+  char install[OsPathSize];
+  return OsInstallDataDir(dir.c_str(), install, sizeof install) ? install : dir;
 }
 
 // A path given on the command line, made independent of the working
@@ -127,7 +136,7 @@ int main(int argc, char** argv) {
     if (replay.variant != TableVariant) return RunVariant(argv, replay.variant != 0);
   }
 
-  std::string root = o.root.empty() ? ExecutableDir() : Absolute(o.root);
+  std::string root = o.root.empty() ? DefaultRoot() : Absolute(o.root);
   struct stat st;
   if (stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     return BadArguments("no data tree at '" + root + "'");

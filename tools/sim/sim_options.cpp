@@ -15,7 +15,8 @@ const char SimUsage[] =
     "Run Selkhar's real frame loop with no window and print a JSON summary.\n"
     "\n"
     "  -r, --root DIR       data tree to run in (default: the folder holding\n"
-    "                       selkhar-sim, the staged tree)\n"
+    "                       selkhar-sim, the staged tree, else an installed\n"
+    "                       game's share/selkhar)\n"
     "  -m, --mission ROW    catalogue row 0-64: rows 0-57 are briefed and played,\n"
     "                       rows 58-64 run as demos with no player\n"
     "  -a, --addon FILE     brief and play the add-on mission FILE (.mif)\n"
@@ -34,6 +35,9 @@ const char SimUsage[] =
     "                       of frames 0, EVERY, 2*EVERY... as DIR/frame-NNNNN.png\n"
     "  -o, --out DIR        folder for the pictures of --render (made if missing)\n"
     "  -V, --variant        run the variant tables (those of selkhar-alt)\n"
+    "  -A, --sound          play through the sound library (libtonebox.so) at\n"
+    "                       30 ms a frame of real time; with SDL_AUDIODRIVER=disk\n"
+    "                       and SDL_DISKAUDIOFILE the mix is recorded to a file\n"
     "  -u, --survey ROWS    stand still in the briefed rows ROWS (N, N-M or all) on\n"
     "                       seeds 1..N (--seeds, default 20) for --frames (default\n"
     "                       333): per row the first contact, the enemies that see\n"
@@ -44,7 +48,7 @@ const char SimUsage[] =
     "  -D, --place-defence ROWS  the start stays; enemies whose own spot sees the\n"
     "                       player or a friend move out of sight, routes kept\n"
     "  -F, --face-open ROWS  the player's start turned toward the most open view\n"
-    "  -A, --autopilot ROUTE  play the --mission row as a person would, through the\n"
+    "  -T, --autopilot ROUTE  play the --mission row as a person would, through the\n"
     "                       keys and the mouse: ROUTE is a file of waypoints (X Z\n"
     "                       [level Y] a line) or 'auto' for the mission's own places;\n"
     "                       --frames is the most it plays (default 9000); exit 0\n"
@@ -89,7 +93,8 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
       {"help", no_argument, nullptr, 'h'},         {"survey", required_argument, nullptr, 'u'},
       {"seeds", required_argument, nullptr, 'N'},  {"place", required_argument, nullptr, 'P'},
       {"place-defence", required_argument, nullptr, 'D'}, {"face-open", required_argument, nullptr, 'F'},
-      {"autopilot", required_argument, nullptr, 'A'}, {"record", required_argument, nullptr, 'w'},
+      {"autopilot", required_argument, nullptr, 'T'}, {"record", required_argument, nullptr, 'w'},
+      {"sound", no_argument, nullptr, 'A'},
       {nullptr, 0, nullptr, 0},
   };
   *o = SimOptions{};
@@ -99,7 +104,7 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
   long long v = 0;
   const std::string modeClash =
       "give only one of --mission, --addon, --startup, --replay, --survey and --place";
-  while ((c = getopt_long(argc, argv, ":r:m:a:sp:n:S:i:R:o:Vhu:N:P:D:F:A:w:", kOptions, nullptr)) != -1) {
+  while ((c = getopt_long(argc, argv, ":r:m:a:sp:n:S:i:R:o:VAhu:N:P:D:F:T:w:", kOptions, nullptr)) != -1) {
     switch (c) {
       case 'r': o->root = optarg; break;
       case 'm':
@@ -149,7 +154,8 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
         o->out = optarg;
         break;
       case 'V': o->variant = true; break;
-      case 'A':
+      case 'A': o->sound = true; break;
+      case 'T':
         if (!*optarg) return Error(error, "--autopilot needs a route file or 'auto'");
         o->autopilot = optarg;
         break;

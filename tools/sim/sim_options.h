@@ -25,6 +25,7 @@ struct SimOptions {
   int surveySeeds = 20;                  // --seeds N (survey)
   std::string autopilot;  // --autopilot ROUTE: a route file, or "auto"
   std::string record;     // --record FILE: the autopilot's run as a replay
+  bool sound = false;    // --sound: the real sound library, in real time
 };
 
 enum SimParse { SimParseOk = 0, SimParseHelp = 1, SimParseError = 2 };

@@ -24,6 +24,7 @@
 #include "render/meshes.h"
 #include "render/overlay.h"
 #include "tools/sim/input_script.h"
+#include "tools/sim/sim_sound.h"
 #include "tools/sim/summary.h"
 #include "world/addons.h"
 #include "world/briefing.h"
@@ -113,6 +114,7 @@ int RunFrames(const SimOptions& o, const std::vector<InputEvent>& events, const 
     uint64_t start = OsPerfMicros();
     RunFrame();
     runMicros += OsPerfMicros() - start;
+    if (o.sound) PaceSimSoundFrame(f);
     if (render) {
       // The drawing is done when the device has finished it, not when it was sent.
       start = OsPerfMicros();
@@ -155,6 +157,7 @@ int RunFrames(const SimOptions& o, const std::vector<InputEvent>& events, const 
   }
   if (!failed) std::printf("%s\n", SimSummaryJson(mission, seed, frames, timing, replayJson).c_str());
   std::fflush(stdout);
+  if (o.sound) ReportSimSound(frames);
   ShutDown();
   return failed || differs ? SimGameError : SimDone;
 }
@@ -184,6 +187,8 @@ bool PrepareSim(bool render) {
 
 int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std::string& outDir) {
   if (!PrepareSim(o.renderEvery > 0)) return SimGameError;
+  // Silent unless --sound: no sound library is initialised.
+  ConfigData.SoundOn = o.sound && o.mode == SimStartupMode ? 1 : 0;
 
   int mission = -1;
   char during[200];
@@ -214,6 +219,12 @@ int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std
     }
   }
   if (ReportNewMessages(during) || !Running) {
+    ShutDown();
+    return SimGameError;
+  }
+  if (o.sound && !StartSimSound(o.mode == SimStartupMode)) {
+    ReportNewMessages("starting the sound library");
+    std::fprintf(stderr, "selkhar-sim: no sound: the library or the audio device failed\n");
     ShutDown();
     return SimGameError;
   }
