@@ -14,3 +14,5 @@ foreach(rec ${replay_files})
 endforeach()
 add_custom_target(replay_data DEPENDS ${REPLAY_OUTPUTS})
 add_dependencies(selkhar_stage replay_data)
+# Installed with the data, beside it.
+install(FILES ${replay_files} DESTINATION share/selkhar/replays)
