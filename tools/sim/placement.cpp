@@ -13,21 +13,19 @@
 #include "combat/human.h"
 #include "data/mission_catalogue.h"
 #include "tools/sim/survey.h"
+#include "tools/sim/walk_grid.h"
 #include "world/collision.h"
 #include "world/points.h"
 
 namespace {
 
-constexpr float Cell = 0.5f;
+constexpr float Cell = WalkCell;
 constexpr float Reach = 45.0f;      // how far from the own start to look
 constexpr float SightRange = 62.0f;  // farther than any fight
 constexpr float MinEnemyDistance = 12.0f;
 constexpr float Eye = 1.9f;
 constexpr float Pi = 3.14159265f;
 
-struct Spot {
-  float x, y, z;
-};
 
 std::vector<Spot> Watchers;  // enemies and their routes, feet
 
@@ -58,25 +56,6 @@ void AddRoute(float x, float y, float z, int point) {
     }
     open.push_back({m.p3, Spot{m.x, m.y, m.z}});
   }
-}
-
-// The ground under (x, z) between above and below, or NAN.
-float GroundAt(float x, float z, float above, float below) {
-  Vec3 hit;
-  if (RayFirstFace(Vec3{x, above, z}, Vec3{x, below, z}, &hit) < 0) return NAN;
-  return hit.y;
-}
-
-// Room for a standing body with a margin to the walls.
-bool RoomToStand(float x, float y, float z) {
-  for (float h : {0.4f, 1.0f, 1.5f, 1.95f})
-    if (PointInBlocks(x, y + h, z)) return false;
-  for (float h : {0.5f, 1.5f})
-    for (int k = 0; k < 8; k++) {
-      float a = k * 0.785398f;
-      if (PointInBlocks(x + 0.45f * std::sin(a), y + h, z + 0.45f * std::cos(a))) return false;
-    }
-  return true;
 }
 
 bool SeenBy(const std::vector<Spot>& watchers, float x, float y, float z) {
@@ -167,17 +146,12 @@ bool FindSpot(Spot from, float leave, Good good, Face face, Spot* out, int* yawD
     for (int k = 0; k < 4; k++) {
       float nx = s.x + (k == 0 ? Cell : k == 1 ? -Cell : 0);
       float nz = s.z + (k == 2 ? Cell : k == 3 ? -Cell : 0);
-      if (std::hypot(nx - from.x, nz - from.z) > Reach) continue;
-      float ny = GroundAt(nx, nz, s.y + 0.6f, s.y - 0.4f);
-      if (std::isnan(ny) || std::fabs(ny - s.y) > 0.33f) continue;
-      if (!RoomToStand(nx, ny, nz)) continue;
-      if (SegmentBlocked(Vec3{s.x, s.y + 0.5f, s.z}, Vec3{nx, ny + 0.5f, nz}) ||
-          SegmentBlocked(Vec3{s.x, s.y + 1.6f, s.z}, Vec3{nx, ny + 1.6f, nz}))
-        continue;
-      Key kk = key(nx, ny, nz);
+      Spot n;
+      if (std::hypot(nx - from.x, nz - from.z) > Reach || !WalkStep(s, nx, nz, &n)) continue;
+      Key kk = key(n.x, n.y, n.z);
       if (seen.count(kk)) continue;
       seen[kk] = true;
-      open.push(Spot{nx, ny, nz});
+      open.push(n);
     }
   }
   return false;
