@@ -85,6 +85,13 @@ void MissionFrame() {
 }  // namespace
 
 void RunFrame() {
+  StepFrame();
+  DrawOrSkipFrame();
+  PaceFrame();
+  CountFrameRate();
+}
+
+void StepFrame() {
   ReadKeyboard();
   ReplayFrameInput();
   switch (GameState) {
@@ -102,9 +109,6 @@ void RunFrame() {
   AgeTimedMessages();
   UpdateCommonFrameState();
   ReplayFrameDone();
-  DrawOrSkipFrame();
-  PaceFrame();
-  CountFrameRate();
 }
 
 void UpdateCommonFrameState() {
