@@ -17,6 +17,8 @@
 #include "tools/sim/input_script.h"
 #include "tools/sim/sim_options.h"
 #include "tools/sim/sim_run.h"
+#include "tools/sim/autopilot.h"
+#include "tools/sim/survey.h"
 #include "world/addons.h"
 
 #ifndef SELKHAR_SIM_VARIANT
@@ -141,6 +143,8 @@ int main(int argc, char** argv) {
   std::vector<InputEvent> events;
   if (!o.input.empty() && !ReadInputScript(o.input, &events, &error)) return BadArguments(error);
   std::string out = Absolute(o.out);
+  const std::string route = o.autopilot == "auto" ? "" : Absolute(o.autopilot);
+  const std::string record = Absolute(o.record);
   if (!out.empty() && !MakeDirs(out)) return BadArguments("cannot make the folder '" + out + "'");
   if (o.mode == SimAddonMode) {
     std::string file = Absolute(o.addon);
@@ -168,6 +172,27 @@ int main(int argc, char** argv) {
   }
   // Nothing is heard; a machine without a sound card must not matter.
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (!o.autopilot.empty()) {
+    AutopilotOptions a;
+    a.mission = o.mission;
+    a.seed = o.seed;
+    a.maxFrames = o.frames;
+    a.route = route;
+    a.record = record;
+    a.verbose = std::getenv("SELKHAR_AUTOPILOT_VERBOSE") != nullptr;
+    return RunAutopilot(a);
+  }
+  if (o.mode == SimSurveyMode) {
+    SurveyOptions survey;
+    survey.firstRow = o.surveyFirst;
+    survey.lastRow = o.surveyLast;
+    survey.seeds = o.surveySeeds;
+    survey.frames = o.frames;
+    return RunSurvey(survey);
+  }
+  if (o.mode == SimFacingMode) return RunFacing(o.surveyFirst, o.surveyLast);
+  if (o.mode == SimPlaceMode || o.mode == SimDefenceMode)
+    return RunPlacement(o.surveyFirst, o.surveyLast, o.mode == SimDefenceMode);
   int status = o.mode == SimReplayMode ? RunSimReplay(o, replay, out) : RunSim(o, events, out);
 #if defined(__SANITIZE_ADDRESS__) || SIM_CLANG_ASAN
   // Mesa unloads its drivers before the leak report runs, so what they keep

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <string>
 
-enum SimMode { SimNoMode = 0, SimMissionMode, SimAddonMode, SimStartupMode, SimReplayMode };
+enum SimMode {
+  SimNoMode = 0, SimMissionMode, SimAddonMode, SimStartupMode, SimReplayMode,
+  SimSurveyMode, SimPlaceMode, SimDefenceMode, SimFacingMode
+};
 
 struct SimOptions {
   std::string root;      // the data tree; empty = the directory of the executable
@@ -17,8 +20,12 @@ struct SimOptions {
   int renderEvery = 0;   // 0 = the recording device, no pictures
   std::string out;       // folder of the pictures
   bool variant = false;
-  bool sound = false;    // --sound: the real sound library, in real time
   bool framesGiven = false, seedGiven = false;
+  int surveyFirst = 0, surveyLast = 57;  // --survey ROWS
+  int surveySeeds = 20;                  // --seeds N (survey)
+  std::string autopilot;  // --autopilot ROUTE: a route file, or "auto"
+  std::string record;     // --record FILE: the autopilot's run as a replay
+  bool sound = false;    // --sound: the real sound library, in real time
 };
 
 enum SimParse { SimParseOk = 0, SimParseHelp = 1, SimParseError = 2 };
