@@ -90,6 +90,13 @@ size_t RouteNext = 0;
 std::vector<Spot> EnemyStarts;  // the briefing plan's marks
 std::vector<bool> StartVisited;
 bool Spared[MaxHumans];         // hostages and followers: never shot
+std::vector<Spot> Unreachable;  // goals no walk was found to: tried no more
+
+bool GaveUp(const Spot& s) {
+  for (const Spot& u : Unreachable)
+    if (std::hypot(u.x - s.x, u.z - s.z) < 1.0f && std::fabs(u.y - s.y) < 1.0f) return true;
+  return false;
+}
 int SeenSince[MaxHumans];       // first frame of the current sighting, -1 = not in view
 
 bool Enemy(int i) {
@@ -177,6 +184,7 @@ int NearestPickup(int weapon, float within) {
   for (int i = 0; i < MaxPickups; i++) {
     if (Pickups[i].weapon == 0 || (weapon >= 0 && Pickups[i].weapon != weapon)) continue;
     float d = std::hypot(Pickups[i].x - p.x, Pickups[i].z - p.z);
+    if (GaveUp(Spot{Pickups[i].x, Pickups[i].y, Pickups[i].z})) continue;
     if (d < bestD && std::fabs(Pickups[i].y - p.y) < 1.5f) best = i, bestD = d;
   }
   return best;
@@ -266,11 +274,12 @@ Goal ChooseGoal() {
     return g;
   }
   Goal g = ScriptGoal();
-  if (g.kind != GoalNone) return g;
+  if (g.kind != GoalNone && !GaveUp(g.at)) return g;
+  g = Goal{};
   // Where the plan showed enemies, nearest first; then wherever they are.
   float best = 1e9f;
   for (size_t i = 0; i < EnemyStarts.size(); i++) {
-    if (StartVisited[i]) continue;
+    if (StartVisited[i] || GaveUp(EnemyStarts[i])) continue;
     float d = std::hypot(EnemyStarts[i].x - p.x, EnemyStarts[i].z - p.z);
     if (d < 3.0f) {
       StartVisited[i] = true;
@@ -280,7 +289,7 @@ Goal ChooseGoal() {
   }
   if (g.kind != GoalNone) return g;
   for (int i = 0; i < MaxHumans; i++) {
-    if (!Enemy(i)) continue;
+    if (!Enemy(i) || GaveUp(Spot{Humans[i].x, Humans[i].y, Humans[i].z})) continue;
     float d = std::hypot(Humans[i].x - p.x, Humans[i].z - p.z);
     if (d < best) best = d, g.kind = GoalKill, g.who = i, g.at = Spot{Humans[i].x, Humans[i].y, Humans[i].z}, g.near = 4.0f;
   }
@@ -361,11 +370,13 @@ int RunAutopilot(const AutopilotOptions& o) {
     WriteReplayHeader(in.record, header);
   }
   LearnMission();
+  Unreachable.clear();
 
   const int fire = Key(ConfigData.KeyFire), forward = Key(ConfigData.KeyForward);
   const int reload = Key(ConfigData.KeyReload), change = Key(ConfigData.KeyChangeWeapon);
   const int drop = Key(ConfigData.KeyDrop), jump = Key(ConfigData.KeyJump);
-  const int left = Key(ConfigData.KeyStrafeLeft);
+  const int left = Key(ConfigData.KeyStrafeLeft), back = Key(ConfigData.KeyBackward);
+  const int fullHp = Me().hp;
   std::vector<Spot> path;
   size_t pathAt = 0;
   Goal goal;
@@ -433,8 +444,11 @@ int RunAutopilot(const AutopilotOptions& o) {
           if (!same) {
             path.clear();
             pathAt = 0;
-            if (goal.kind != GoalNone)
+            if (goal.kind != GoalNone) {
               path = WalkPath(Spot{p.x, p.y, p.z}, goal.at, std::max(goal.near, 0.3f), 25000);
+              // No way there on foot: another goal next time.
+              if (path.empty() && !(goal.kind == GoalPlace && RouteNext < RouteFile.size())) Unreachable.push_back(goal.at);
+            }
           }
           if (o.verbose)
             std::fprintf(stderr, "%5d goal %d at %.1f %.1f (%zu cells)\n", f, goal.kind, goal.at.x,
@@ -530,6 +544,8 @@ int RunAutopilot(const AutopilotOptions& o) {
       if (moving && std::hypot(p.x - lastX, p.z - lastZ) < 0.02f) stuckFrames++;
       else stuckFrames = 0;
       in.Hold(forward, moving && target < 0);
+      // Hurt in a fight: give ground while shooting, out of the enemy's line.
+      in.Hold(back, target >= 0 && p.hp * 2 < fullHp);
       in.Hold(left, stuckFrames > 20 && stuckFrames < 35);
       if (stuckFrames == 25) in.Hold(jump, true);
       if (stuckFrames > 40) {
