@@ -546,7 +546,11 @@ int RunAutopilot(const AutopilotOptions& o) {
       in.Hold(forward, moving && target < 0);
       // Hurt in a fight: give ground while shooting, out of the enemy's line.
       in.Hold(back, target >= 0 && p.hp * 2 < fullHp);
-      in.Hold(left, stuckFrames > 20 && stuckFrames < 35);
+      // In a fight, side steps one way and the other: a moving body is harder to hit.
+      const int right = Key(ConfigData.KeyStrafeRight);
+      bool dodge = target >= 0 && targetD > 4.0f && !firing;
+      in.Hold(left, (stuckFrames > 20 && stuckFrames < 35) || (dodge && (f / 20) % 2 == 0));
+      in.Hold(right, dodge && (f / 20) % 2 == 1);
       if (stuckFrames == 25) in.Hold(jump, true);
       if (stuckFrames > 40) {
         stuckFrames = 0;
