@@ -544,6 +544,8 @@ int RunAutopilot(const AutopilotOptions& o) {
       if (moving && std::hypot(p.x - lastX, p.z - lastZ) < 0.02f) stuckFrames++;
       else stuckFrames = 0;
       in.Hold(forward, moving && target < 0);
+      // Once the shooting starts, it walks: quiet steps draw no one else.
+      in.Hold(Key(ConfigData.KeyWalk), moving && target < 0 && Kills > 0);
       // Hurt in a fight: give ground while shooting, out of the enemy's line.
       in.Hold(back, target >= 0 && p.hp * 2 < fullHp);
       // In a fight, side steps one way and the other: a moving body is harder to hit.
