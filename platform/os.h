@@ -61,9 +61,13 @@ void* OsGetProcAddress(void* library, const char* symbol);
 void OsFreeLibrary(void* library);
 
 // ---- files -------------------------------------------------------------------
-// fopen that accepts the game's Windows-style relative paths: backslashes
+// The one open of every loader (settings, maps, missions, add-ons, pictures,
+// models, replays): reading only, `mode` "r" or "rb" (anything else opens
+// nothing).  Accepts the game's Windows-style relative paths: backslashes
 // become slashes and each path component is matched without regard to letter
-// case when the exact name does not exist.
+// case when the exact name does not exist.  Opens regular files only: a
+// folder, FIFO, device or socket is null like a missing file, and the open
+// never waits.
 FILE* OsOpenFile(const char* path, const char* mode);
 // Resolves a path the same way into `out`; false when nothing matches (then
 // `out` holds the path with slashes only).
