@@ -11,17 +11,26 @@ if(TARGET test_sim)
   add_dependencies(test_sim selkhar-sim selkhar-sim-alt)
 endif()
 
-# Every catalogue row for 5,000 frames with each table set, and the start-up
-# through the opening and well into the mission list.
+# Every catalogue row for 50,000 frames (25 minutes of play), a briefed
+# mission restarted from its files every 3,000 so that it stays in play past
+# its result; its resident set may not grow by more than 1 MB from frame
+# 5,000 to the last.  Each row also runs 5,000 frames with the variant
+# tables, and the start-up runs through the opening and well into the
+# mission list.
 foreach(row RANGE 0 64)
-  add_test(NAME soak_row_${row} COMMAND selkhar-sim --mission ${row} --frames 5000 --seed ${row})
+  add_test(NAME soak_row_${row}
+    COMMAND selkhar-sim --mission ${row} --frames 50000 --seed ${row} --restart-every 3000
+            --rss-check 5000)
   add_test(NAME soak_variant_row_${row}
     COMMAND selkhar-sim --variant --mission ${row} --frames 5000 --seed ${row})
 endforeach()
 add_test(NAME soak_startup COMMAND selkhar-sim --startup --frames 5000)
 get_property(sim_soak_tests DIRECTORY PROPERTY TESTS)
 list(FILTER sim_soak_tests INCLUDE REGEX "^soak_")
+# AddressSanitizer holds freed memory back (256 MB by default) to catch a use
+# after a free; in a run that restarts missions that hold reads as growth of
+# the resident set, so the soak keeps none and measures the game's own.
 set_tests_properties(${sim_soak_tests} PROPERTIES
   LABELS soak
   TIMEOUT 3600
-  ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1;SDL_AUDIODRIVER=dummy")
+  ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1;ASAN_OPTIONS=quarantine_size_mb=0;SDL_AUDIODRIVER=dummy")

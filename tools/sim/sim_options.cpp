@@ -29,11 +29,17 @@ const char SimUsage[] =
     "                       of frames 0, EVERY, 2*EVERY... as DIR/frame-NNNNN.png\n"
     "  -o, --out DIR        folder for the pictures of --render (made if missing)\n"
     "  -V, --variant        run the variant tables (those of selkhar-alt)\n"
+    "  -F, --restart-every N  restart a briefed mission from its files every N\n"
+    "                       frames, as F12 does, from the result page as well\n"
+    "  -M, --rss-check FRAME  measure the resident set after FRAME frames and after\n"
+    "                       the last; print both, and fail (status 3) when it grew\n"
+    "                       by more than 1024 kB\n"
     "  -h, --help           show this help\n"
     "\n"
     "The summary's \"mission\" is the row loaded: 64 for --startup, -1 for an add-on.\n"
     "The same arguments always print the same summary, but for \"timing\".\n"
-    "Exit status: 0 done, 1 the game stopped with an error message, 2 bad arguments.\n";
+    "Exit status: 0 done, 1 the game stopped with an error message, 2 bad arguments,\n"
+    "3 the resident set grew past the limit of --rss-check.\n";
 
 bool ParseSimNumber(const char* text, long long low, long long high, long long* out) {
   if (!text || !*text) return false;
@@ -71,6 +77,8 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
       {"frames", required_argument, nullptr, 'n'}, {"seed", required_argument, nullptr, 'S'},
       {"input", required_argument, nullptr, 'i'},  {"render", required_argument, nullptr, 'R'},
       {"out", required_argument, nullptr, 'o'},    {"variant", no_argument, nullptr, 'V'},
+      {"restart-every", required_argument, nullptr, 'F'},
+      {"rss-check", required_argument, nullptr, 'M'},
       {"help", no_argument, nullptr, 'h'},         {nullptr, 0, nullptr, 0},
   };
   *o = SimOptions{};
@@ -79,7 +87,7 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
   int c;
   long long v = 0;
   const std::string modeClash = "give only one of --mission, --addon and --startup";
-  while ((c = getopt_long(argc, argv, ":r:m:a:sn:S:i:R:o:Vh", kOptions, nullptr)) != -1) {
+  while ((c = getopt_long(argc, argv, ":r:m:a:sn:S:i:R:o:VF:M:h", kOptions, nullptr)) != -1) {
     switch (c) {
       case 'r': o->root = optarg; break;
       case 'm':
@@ -122,6 +130,16 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
         o->out = optarg;
         break;
       case 'V': o->variant = true; break;
+      case 'F':
+        if (!ParseSimNumber(optarg, 1, MaxFrames, &v))
+          return Error(error, "bad --restart-every '" + std::string(optarg) + "' (1 or more)");
+        o->restartEvery = static_cast<int>(v);
+        break;
+      case 'M':
+        if (!ParseSimNumber(optarg, 1, MaxFrames, &v))
+          return Error(error, "bad --rss-check frame '" + std::string(optarg) + "' (1 or more)");
+        o->rssFrom = static_cast<int>(v);
+        break;
       case 'h': return SimParseHelp;
       case ':':
         // The option's own word: optind has moved past it.
@@ -137,5 +155,7 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
   if (o->mode == SimNoMode) return Error(error, "give --mission ROW, --addon FILE.mif or --startup");
   if (o->renderEvery > 0 && o->out.empty()) return Error(error, "--render needs --out DIR");
   if (o->renderEvery == 0 && !o->out.empty()) return Error(error, "--out needs --render EVERY");
+  if (o->rssFrom > 0 && o->rssFrom >= o->frames)
+    return Error(error, "--rss-check needs a frame before the last (--frames)");
   return SimParseOk;
 }

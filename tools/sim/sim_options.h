@@ -16,6 +16,8 @@ struct SimOptions {
   int renderEvery = 0;   // 0 = the recording device, no pictures
   std::string out;       // folder of the pictures
   bool variant = false;
+  int restartEvery = 0;  // restart a briefed mission every N frames, 0 = never
+  int rssFrom = 0;       // check the resident set from this frame on, 0 = no check
 };
 
 enum SimParse { SimParseOk = 0, SimParseHelp = 1, SimParseError = 2 };

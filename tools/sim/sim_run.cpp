@@ -23,6 +23,7 @@
 #include "world/briefing.h"
 #include "world/mission.h"
 #include "tools/sim/input_script.h"
+#include "tools/sim/resident.h"
 #include "tools/sim/summary.h"
 
 namespace {
@@ -164,6 +165,9 @@ int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std
   int drawn = 0, frames = 0;
   size_t next = 0;
   bool failed = false;
+  // A briefed mission ends on its result page; a soak restarts it to keep it in play.
+  const bool briefed = o.mode == SimAddonMode || (o.mode == SimMissionMode && o.mission < FirstDemoMission);
+  long rssFirst = -1, rssLast = -1;
   for (int f = 0; f < o.frames && Running; f++) {
     next = ApplyInputEvents(events, next, f);
     uint64_t start = OsPerfMicros();
@@ -177,6 +181,9 @@ int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std
     }
     frames++;
     if (FrameWasDrawn()) drawn++;
+    if (o.restartEvery > 0 && briefed && frames % o.restartEvery == 0 && frames < o.frames) LoadMission(0);
+    if (o.rssFrom > 0 && frames == o.rssFrom) rssFirst = ResidentKb();
+    if (o.rssFrom > 0 && frames == o.frames) rssLast = ResidentKb();
     if (render && f % o.renderEvery == 0) {
       char path[4200];
       std::snprintf(path, sizeof path, "%s/frame-%05d.png", outDir.c_str(), f);
@@ -204,6 +211,14 @@ int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std
     timing.renderMillisPerFrame = (renderMicros + finishMicros) / 1000.0 / drawn;
   if (!failed) std::printf("%s\n", SimSummaryJson(mission, o.seed, frames, timing).c_str());
   std::fflush(stdout);
+  bool grew = false;
+  if (!failed && o.rssFrom > 0 && rssFirst >= 0 && rssLast >= 0) {
+    grew = rssLast - rssFirst > SimRssGrowthLimitKb;
+    std::fprintf(stderr, "selkhar-sim: resident set %ld kB after frame %d, %ld kB after frame %d (%+ld kB)%s\n",
+                 rssFirst, o.rssFrom, rssLast, frames, rssLast - rssFirst,
+                 grew ? ", more than the limit" : "");
+  }
   ShutDown();
-  return failed ? SimGameError : SimDone;
+  if (failed) return SimGameError;
+  return grew ? SimMemoryGrew : SimDone;
 }

@@ -11,6 +11,9 @@
 constexpr int SimDone = 0;
 constexpr int SimGameError = 1;  // the game showed an error message
 constexpr int SimBadArguments = 2;
+constexpr int SimMemoryGrew = 3;  // --rss-check found the resident set grown
+// How far the resident set may grow over a --rss-check run.
+constexpr long SimRssGrowthLimitKb = 1024;
 
 // Runs in the working directory (the data tree, already entered); prints
 // the summary on stdout and the game's messages on stderr.  `outDir` is
