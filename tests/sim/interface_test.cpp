@@ -53,6 +53,10 @@ TEST(SimArguments, BadArgumentsStopWithStatus2AndOneClearLine) {
       {{"--addon", "/nonexistent/x.mif"}, "cannot open the add-on file"},
       {{"--root", "/nonexistent", "--startup"}, "no data tree at '/nonexistent'"},
       {{"--mission", "1", "--input", "/nonexistent/in.txt"}, "cannot open input script"},
+      {{"--mission", "1", "--restart-every", "0"}, "bad --restart-every '0'"},
+      {{"--mission", "1", "--rss-check", "x"}, "bad --rss-check frame 'x'"},
+      {{"--mission", "1", "--rss-check", "300"}, "--rss-check needs a frame before the last"},
+      {{"--addon", "/dev/zero"}, "cannot open the add-on file"},
   };
   for (const BadCall& c : cases) {
     SimRun r = RunSim(c.args);
@@ -70,7 +74,8 @@ TEST(SimArguments, HelpDescribesEveryOption) {
   SimRun r = RunSim({"--help"});
   EXPECT_EQ(r.status, 0);
   for (const char* word : {"Usage: selkhar-sim", "--root", "--mission", "--addon", "--startup",
-                           "--frames", "--seed", "--input", "--render", "--out", "--variant"})
+                           "--frames", "--seed", "--input", "--render", "--out", "--variant",
+                           "--restart-every", "--rss-check"})
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
@@ -201,6 +206,26 @@ TEST(SimAddon, MissingMissionFilesGiveTheGamesMessageAndStatus1) {
   EXPECT_NE(r.err.find("error: block data open failed"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("error: point data open failed"), std::string::npos) << r.err;
   EXPECT_EQ(r.out, "");
+}
+
+// What the soak runs lean on: row 3's player is dead and on the result page
+// before frame 1,500 unless the mission restarts; a demo row never restarts.
+TEST(SimSoak, RestartsKeepABriefedMissionInPlayAndTheResidentSetIsMeasured) {
+  SimRun ended = RunSim({"--mission", "3", "--frames", "1500"});
+  ASSERT_EQ(ended.status, 0) << ended.err;
+  EXPECT_EQ(JsonNumberAt(ended.out, "gameState"), 4);
+  SimRun kept = RunSim({"--mission", "3", "--frames", "1500", "--restart-every", "1000",
+                        "--rss-check", "1000"});
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  EXPECT_EQ(JsonNumberAt(kept.out, "gameState"), 3);
+  EXPECT_EQ(JsonNumberAt(kept.out, "missionFrames"), 500);
+  EXPECT_NE(kept.err.find("selkhar-sim: resident set "), std::string::npos) << kept.err;
+  EXPECT_NE(kept.err.find("after frame 1000"), std::string::npos) << kept.err;
+  EXPECT_NE(kept.err.find("after frame 1500"), std::string::npos) << kept.err;
+  SimRun demo = RunSim({"--mission", "60", "--frames", "1500", "--restart-every", "1000"});
+  SimRun plain = RunSim({"--mission", "60", "--frames", "1500"});
+  ASSERT_EQ(demo.status, 0) << demo.err;
+  EXPECT_EQ(WithoutTiming(demo.out), WithoutTiming(plain.out));
 }
 
 TEST(SimRoot, ATreeWithoutTheCatalogueFilesStopsWithTheGamesMessages) {
