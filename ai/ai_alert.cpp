@@ -5,7 +5,7 @@
 #include "ai/ai.h"
 #include "ai/ai_tables.h"
 #include "world/vecmath.h"
-#include "app/random.h"
+#include "core/random.h"
 #include "world/points.h"
 
 void AlertStep(int i) {

@@ -2,7 +2,7 @@
 // puts the pacer into debt (at most 30 ms) that the next early frames repay
 // by not waiting.
 #include "app/frame.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "platform/os.h"
 
 void PaceFrame() {

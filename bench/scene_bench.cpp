@@ -12,23 +12,25 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
-#include "app/game.h"
 #include "app/input.h"
+#include "combat/decals.h"
 #include "combat/effects.h"
 #include "combat/human.h"
 #include "combat/pickups.h"
+#include "core/config.h"
+#include "core/game.h"
 #include "data/mesh_slots.h"
+#include "data/texture_slots.h"
 #include "platform/gfx.h"
 #include "platform/os.h"
-#include "render/decals.h"
 #include "render/device.h"
 #include "render/meshes.h"
+#include "render/render_frame.h"
 #include "render/scene3d.h"
+#include "render/skins.h"
 #include "tests/xmesh/xfixtures.h"
 #include "world/articles.h"
 #include "world/population.h"
-#include "data/texture_slots.h"
 
 namespace {
 

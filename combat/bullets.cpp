@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "ai/noise.h"
-#include "app/game.h"
-#include "app/random.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "combat/effects.h"
 #include "combat/human.h"
 #include "world/articles.h"

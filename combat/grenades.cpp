@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "ai/noise.h"
-#include "app/config.h"
-#include "app/random.h"
+#include "core/config.h"
+#include "core/random.h"
 #include "combat/effects.h"
 #include "combat/human.h"
 #include "combat/stats.h"

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "ai/noise.h"
-#include "app/config.h"
-#include "app/random.h"
+#include "core/config.h"
+#include "core/random.h"
 #include "combat/bullets.h"
 #include "combat/effects.h"
 #include "combat/human.h"
 #include "combat/stats.h"
-#include "render/decals.h"
+#include "combat/decals.h"
 #include "world/articles.h"
 #include "world/blockmap.h"
 #include "world/collision.h"

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "app/game.h"
-#include "app/random.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "combat/pickups.h"
 #include "combat/weapons.h"
 #include "world/collision.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "ai/noise.h"
-#include "app/config.h"
-#include "app/random.h"
+#include "core/config.h"
+#include "core/random.h"
 #include "combat/control_word.h"
 #include "combat/effects.h"
 #include "combat/motion.h"

@@ -3,7 +3,7 @@
 // never moves: no velocity and no gravity, so one killed in mid-air stays there.
 #include <cmath>
 
-#include "app/random.h"
+#include "core/random.h"
 #include "combat/effects.h"
 #include "combat/motion.h"
 #include "world/vecmath.h"

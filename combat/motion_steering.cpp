@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "ai/noise.h"
-#include "app/input.h"
+#include "core/input_state.h"
 #include "combat/control_word.h"
 #include "combat/motion.h"
 

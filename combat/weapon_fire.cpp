@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "ai/noise.h"
-#include "app/game.h"
-#include "app/input.h"
-#include "app/random.h"
+#include "core/game.h"
+#include "core/input_state.h"
+#include "core/random.h"
 #include "combat/bullets.h"
 #include "combat/control_word.h"
 #include "combat/effects.h"

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "app/game.h"
-#include "app/input.h"
+#include "core/game.h"
+#include "core/input_state.h"
 #include "combat/control_word.h"
 #include "combat/human.h"
 #include "combat/pickups.h"

@@ -1,6 +1,6 @@
 // The view from the global camera and the in-mission player camera.
-#include "app/game.h"
-#include "app/input.h"
+#include "core/game.h"
+#include "core/input_state.h"
 #include "combat/human.h"
 #include "platform/maths.h"
 #include "render/device.h"

@@ -1,11 +1,12 @@
 // Characters are put together from four meshes each frame: upper body, the
 // legs of the animation frame, the arms pose of the weapon, and the weapon.
-#include "app/game.h"
-#include "app/input.h"
 #include "combat/human.h"
+#include "core/game.h"
+#include "core/input_state.h"
 #include "render/device.h"
 #include "render/meshes.h"
 #include "render/scene3d.h"
+#include "render/skins.h"
 #include "world/population.h"
 #include "world/vecmath.h"
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "app/config.h"
-#include "app/game.h"
+#include "core/config.h"
+#include "core/game.h"
 #include "app/sound.h"
 #include "combat/effects.h"
 #include "world/articles.h"

@@ -14,9 +14,10 @@
 #include <functional>
 #include <string>
 
-#include "app/config.h"
+#include "app/briefing_load.h"
 #include "app/flow.h"
-#include "app/game.h"
+#include "core/config.h"
+#include "core/game.h"
 #include "data/mission_catalogue.h"
 #include "mission_fixtures.h"
 #include "platform/gfx_recording.h"
@@ -24,6 +25,7 @@
 #include "platform/os.h"
 #include "platform/xmesh.h"
 #include "render/device.h"
+#include "render/map_buffers.h"
 #include "render/meshes.h"
 #include "world/addons.h"
 #include "world/articles.h"
