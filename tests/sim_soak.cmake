@@ -14,7 +14,8 @@ endif()
 # Every catalogue row for 50,000 frames (25 minutes of play), a briefed
 # mission restarted from its files every 3,000 so that it stays in play past
 # its result; its resident set may not grow by more than 1 MB from frame
-# 5,000 to the last.  Each row also runs 5,000 frames with the variant
+# 5,000 to the last (the anonymous part: pages of the program's files come
+# and go as other work on the machine needs memory).  Each row also runs 5,000 frames with the variant
 # tables, and the start-up runs through the opening and well into the
 # mission list.
 foreach(row RANGE 0 64)

@@ -1,16 +1,17 @@
 #include "tools/sim/resident.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
-long ResidentKb() {
-  FILE* f = std::fopen("/proc/self/statm", "r");
-  if (!f) return -1;
-  long size = 0, resident = 0;
-  int got = std::fscanf(f, "%ld %ld", &size, &resident);
+Resident ResidentNow() {
+  Resident r{-1, -1};
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return r;
+  char line[256];
+  while (std::fgets(line, sizeof line, f)) {
+    long kb = 0;
+    if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) r.totalKb = kb;
+    if (std::sscanf(line, "RssAnon: %ld kB", &kb) == 1) r.anonymousKb = kb;
+  }
   std::fclose(f);
-  long page = sysconf(_SC_PAGESIZE);
-  if (got != 2 || page <= 0) return -1;
-  return resident * (page / 1024);
+  return r;
 }

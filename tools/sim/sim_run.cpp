@@ -160,7 +160,7 @@ int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std
   bool failed = false;
   // A briefed mission ends on its result page; a soak restarts it to keep it in play.
   const bool briefed = o.mode == SimAddonMode || (o.mode == SimMissionMode && o.mission < FirstDemoMission);
-  long rssFirst = -1, rssLast = -1;
+  Resident rssFirst{-1, -1}, rssLast{-1, -1};
   for (int f = 0; f < o.frames && Running; f++) {
     next = ApplyInputEvents(events, next, f);
     uint64_t start = OsPerfMicros();
@@ -175,8 +175,8 @@ int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std
     frames++;
     if (FrameWasDrawn()) drawn++;
     if (o.restartEvery > 0 && briefed && frames % o.restartEvery == 0 && frames < o.frames) LoadMission(0);
-    if (o.rssFrom > 0 && frames == o.rssFrom) rssFirst = ResidentKb();
-    if (o.rssFrom > 0 && frames == o.frames) rssLast = ResidentKb();
+    if (o.rssFrom > 0 && frames == o.rssFrom) rssFirst = ResidentNow();
+    if (o.rssFrom > 0 && frames == o.frames) rssLast = ResidentNow();
     if (render && f % o.renderEvery == 0) {
       char path[4200];
       std::snprintf(path, sizeof path, "%s/frame-%05d.png", outDir.c_str(), f);
@@ -205,11 +205,14 @@ int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std
   if (!failed) std::printf("%s\n", SimSummaryJson(mission, o.seed, frames, timing).c_str());
   std::fflush(stdout);
   bool grew = false;
-  if (!failed && o.rssFrom > 0 && rssFirst >= 0 && rssLast >= 0) {
-    grew = rssLast - rssFirst > SimRssGrowthLimitKb;
-    std::fprintf(stderr, "selkhar-sim: resident set %ld kB after frame %d, %ld kB after frame %d (%+ld kB)%s\n",
-                 rssFirst, o.rssFrom, rssLast, frames, rssLast - rssFirst,
-                 grew ? ", more than the limit" : "");
+  if (!failed && o.rssFrom > 0 && rssFirst.anonymousKb >= 0 && rssLast.anonymousKb >= 0) {
+    long growth = rssLast.anonymousKb - rssFirst.anonymousKb;
+    grew = growth > SimRssGrowthLimitKb;
+    std::fprintf(stderr,
+                 "selkhar-sim: resident set %ld kB (%ld kB anonymous) after frame %d, %ld kB "
+                 "(%ld kB anonymous) after frame %d: anonymous %+ld kB%s\n",
+                 rssFirst.totalKb, rssFirst.anonymousKb, o.rssFrom, rssLast.totalKb,
+                 rssLast.anonymousKb, frames, growth, grew ? ", more than the limit" : "");
   }
   ShutDown();
   if (failed) return SimGameError;
