@@ -29,8 +29,9 @@ add_test(NAME soak_startup COMMAND selkhar-sim --startup --frames 5000)
 get_property(sim_soak_tests DIRECTORY PROPERTY TESTS)
 list(FILTER sim_soak_tests INCLUDE REGEX "^soak_")
 # AddressSanitizer holds freed memory back (256 MB by default) to catch a use
-# after a free; in a run that restarts missions that hold reads as growth of
-# the resident set, so the soak keeps none and measures the game's own.
+# after a free.  The recording device frees its log of every frame and a
+# restart frees what the loads read, so that hold would read as growth of the
+# resident set: the soak keeps none and measures the game's own.
 set_tests_properties(${sim_soak_tests} PROPERTIES
   LABELS soak
   TIMEOUT 3600

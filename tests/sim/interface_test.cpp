@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -209,23 +210,35 @@ TEST(SimAddon, MissingMissionFilesGiveTheGamesMessageAndStatus1) {
 }
 
 // What the soak runs lean on: row 3's player is dead and on the result page
-// before frame 1,500 unless the mission restarts; a demo row never restarts.
+// before frame 1,500 unless the mission restarts; a demo row never restarts;
+// the resident set is measured and printed.
 TEST(SimSoak, RestartsKeepABriefedMissionInPlayAndTheResidentSetIsMeasured) {
   SimRun ended = RunSim({"--mission", "3", "--frames", "1500"});
   ASSERT_EQ(ended.status, 0) << ended.err;
   EXPECT_EQ(JsonNumberAt(ended.out, "gameState"), 4);
-  SimRun kept = RunSim({"--mission", "3", "--frames", "1500", "--restart-every", "1000",
-                        "--rss-check", "1000"});
+  SimRun kept = RunSim({"--mission", "3", "--frames", "1500", "--restart-every", "1000"});
   ASSERT_EQ(kept.status, 0) << kept.err;
   EXPECT_EQ(JsonNumberAt(kept.out, "gameState"), 3);
   EXPECT_EQ(JsonNumberAt(kept.out, "missionFrames"), 500);
-  EXPECT_NE(kept.err.find("selkhar-sim: resident set "), std::string::npos) << kept.err;
-  EXPECT_NE(kept.err.find("after frame 1000"), std::string::npos) << kept.err;
-  EXPECT_NE(kept.err.find("after frame 1500"), std::string::npos) << kept.err;
   SimRun demo = RunSim({"--mission", "60", "--frames", "1500", "--restart-every", "1000"});
   SimRun plain = RunSim({"--mission", "60", "--frames", "1500"});
   ASSERT_EQ(demo.status, 0) << demo.err;
   EXPECT_EQ(WithoutTiming(demo.out), WithoutTiming(plain.out));
+  // The recording device frees what it logged every frame; a sanitizer build
+  // would hold that back and grow, so it keeps none, as the soak runs do.
+  const char* asan = getenv("ASAN_OPTIONS");
+  std::string saved = asan ? asan : "";
+  setenv("ASAN_OPTIONS", (saved + (saved.empty() ? "" : ":") + "quarantine_size_mb=0").c_str(), 1);
+  SimRun measured = RunSim({"--mission", "60", "--frames", "1500", "--rss-check", "1000"});
+  if (asan)
+    setenv("ASAN_OPTIONS", saved.c_str(), 1);
+  else
+    unsetenv("ASAN_OPTIONS");
+  ASSERT_EQ(measured.status, 0) << measured.err;
+  EXPECT_EQ(WithoutTiming(measured.out), WithoutTiming(plain.out));
+  EXPECT_NE(measured.err.find("selkhar-sim: resident set "), std::string::npos) << measured.err;
+  EXPECT_NE(measured.err.find("anonymous) after frame 1000"), std::string::npos) << measured.err;
+  EXPECT_NE(measured.err.find("anonymous) after frame 1500"), std::string::npos) << measured.err;
 }
 
 TEST(SimRoot, ATreeWithoutTheCatalogueFilesStopsWithTheGamesMessages) {
