@@ -65,7 +65,8 @@ void MissionFrame() {
   // Empty hands are drawn at a fixed angle below the horizon whatever the aim.
   if (HavePlayer()) {
     Human& p = Humans[PlayerIndex];
-    if (WeaponTable[p.weapon[p.slot & 1]].armsModel == 27 && (p.state == 2 || p.state == 5))
+    bool holding = p.state == HumanActive || p.state == HumanChanging;
+    if (WeaponTable[p.weapon[p.slot & 1]].armsModel == 27 && holding)
       p.kick = -1.2217302f - p.pitch;
   }
   if (MissionResult == 0) {
@@ -109,7 +110,7 @@ void UpdateCommonFrameState() {
   if (HavePlayer()) {
     const Human& p = Humans[PlayerIndex];
     if (WeaponTable[p.weapon[p.slot & 1]].scope == 0) ScopeOn = 0;
-    reloading = p.state == 3;
+    reloading = p.state == HumanReloading;
     if (reloading) ScopeOn = 0;
   }
   // Computed in double and stored as float, as the settings byte times a constant.

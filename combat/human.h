@@ -50,3 +50,8 @@ struct Human {
 };
 
 extern Human Humans[MaxHumans];
+
+// Human::hitFrom for an attack coming from direction a (radians, any number
+// of turns): whole degrees in (-180, 180], -180 turned to 180 so that a hit
+// never reads as NoHitFrom.
+int16_t HitFromDirection(float a);

@@ -56,7 +56,7 @@ void DrawArmsAndWeapon(const Human& p) {
 void DrawCharacters() {
   for (int i = 0; i < MaxHumans; i++) {
     const Human& p = Humans[i];
-    if (p.state == 0 || !ValidHumanType(p.type)) continue;
+    if (p.state == HumanFree || !ValidHumanType(p.type)) continue;
     // In the first-person view the player's own body is never drawn, and its
     // arms and weapon only with ShowOwnArms.
     bool ownView = FirstPersonView == 1 && i == PlayerIndex;

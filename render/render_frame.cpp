@@ -3,16 +3,11 @@
 #include "render/render_frame.h"
 
 #include "combat/human.h"
+#include "core/angles.h"
 #include "core/game.h"
 #include "core/input_state.h"
 #include "platform/maths.h"
 #include "render/device.h"
-
-namespace {
-
-constexpr float DegreesToRadians = 0.017453289f;
-
-}  // namespace
 
 uint32_t FrameFogColour() {
   if (GameState != Mission) return 0xFF0A0A0Au;
@@ -32,7 +27,7 @@ float FrameFieldOfView() {
     if (scope == 2) degrees = 15.0f;
     else if (scope == 1) degrees = 30.0f;
   }
-  return degrees * DegreesToRadians;
+  return degrees * OneDegree;
 }
 
 void BeginSceneFrame(float fieldOfView) {

@@ -23,8 +23,8 @@ set(floor_combat 3)
 set(floor_ai 3)
 set(floor_render 4)
 set(floor_app 5)
-set(game_folders core data world combat ai render app)
-# Library headers only platform/ and tonebox/ may see.
+set(game_folders platform core data world combat ai render app)
+# Library headers only platform/ (and tonebox/, a library of its own) may see.
 set(library_header_regex
     "^<(SDL[^>]*|GL/[^>]*|GLES[^>]*|EGL/[^>]*|KHR/[^>]*|ft2build\\.h|freetype/[^>]*|fontconfig/[^>]*|png\\.h|pngconf\\.h|jpeglib\\.h|turbojpeg\\.h|zlib\\.h|meshoptimizer\\.h)>$")
 
@@ -40,7 +40,7 @@ foreach(folder IN LISTS game_folders)
     foreach(line IN LISTS includes)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*" "" target "${line}")
       string(REGEX MATCH "^(<[^>]*>|\"[^\"]*\")" target "${target}")
-      if(target MATCHES "${library_header_regex}")
+      if(target MATCHES "${library_header_regex}" AND NOT folder STREQUAL "platform")
         list(APPEND faults "${name}: includes the library header ${target}")
       elseif(target MATCHES "^\"([a-z_]+)/")
         set(other ${CMAKE_MATCH_1})

@@ -7,17 +7,25 @@
 #include <string>
 #include <vector>
 
+#include "platform/os.h"
 #include "tools/setup/settings_text.h"
 
 namespace {
 
 const char kUsage[] =
     "Usage: selkhar-setup [OPTION]... [FILE]\n"
-    "Write or show Selkhar's settings file FILE (default: config.dat).\n"
+    "Write or show Selkhar's settings file FILE.\n"
+    "\n"
+    "With no FILE, the file the game reads: config.dat in the player's folder\n"
+    "($XDG_CONFIG_HOME/selkhar, by default ~/.config/selkhar) when it exists,\n"
+    "else the one in the game's data folder.  The changed settings are written\n"
+    "back there, or to the player's folder when that file cannot be written or\n"
+    "belongs to an installed game.\n"
     "\n"
     "With no option, FILE gets the default settings (WASD, mouse look, left\n"
     "button fire).\n"
-    "  -p, --print            print FILE as readable settings and write nothing\n"
+    "  -p, --print            print FILE as readable settings (the first line, a\n"
+    "                         comment, names the file) and write nothing\n"
     "  -f, --from TEXT        take the settings from the text file TEXT, in the\n"
     "                         form --print shows (unlisted settings keep defaults)\n"
     "  -s, --set NAME=VALUE   change one setting, starting from FILE when it\n"
@@ -59,6 +67,35 @@ bool WriteBlock(const char* path, const SettingsBlock& s) {
   return ok;
 }
 
+// Which file is read and which is written: both FILE when one is named,
+// else the game's own lookup.
+struct SettingsFiles {
+  bool chosen = false;  // by the lookup, not named
+  std::string read;     // empty: nothing to start from
+  std::string write;
+  std::string tried;    // the paths the lookup looked at, one per line
+};
+
+SettingsFiles ChooseSettingsFiles(const char* named) {
+  SettingsFiles files;
+  if (named) {
+    files.read = files.write = named;
+    return files;
+  }
+  files.chosen = true;
+  char path[OsPathSize];
+  static OsPathTrail tried;
+  if (OsFindSettingsFile("config.dat", path, sizeof path, &tried)) files.read = path;
+  for (int i = 0; i < tried.count; i++) files.tried += std::string("\n  ") + tried.path[i];
+  if (OsSettingsTarget("config.dat", path, sizeof path)) files.write = path;
+  return files;
+}
+
+std::string ParentFolder(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 int Fail(const std::string& message) {
   fprintf(stderr, "selkhar-setup: %s\n", message.c_str());
   return 2;
@@ -89,18 +126,22 @@ int main(int argc, char** argv) {
     }
   }
   if (argc - optind > 1) return Fail("one settings file at most (try --help)");
-  const char* path = optind < argc ? argv[optind] : "config.dat";
+  if (print && (from || !sets.empty() || defaults)) return Fail("--print writes nothing; use it alone");
+  SettingsFiles files = ChooseSettingsFiles(optind < argc ? argv[optind] : nullptr);
+  const char* path = files.read.c_str();
 
   if (print) {
-    if (from || !sets.empty() || defaults) return Fail("--print writes nothing; use it alone");
+    if (files.read.empty())
+      return Fail("no config.dat to print; tried:" + files.tried + "\nRun selkhar-setup to write one.");
     SettingsBlock s;
     if (!ReadBlock(path, s)) return Fail(std::string("cannot read ") + path);
+    printf("# read from %s\n", path);
     fputs(FormatSettings(s).c_str(), stdout);
     return 0;
   }
 
   SettingsBlock s = DefaultSettings();
-  if (!defaults && !from && !sets.empty()) ReadBlock(path, s);  // keep what is there
+  if (!defaults && !from && !sets.empty() && path[0]) ReadBlock(path, s);  // keep what is there
   std::string error;
   if (from) {
     std::string text;
@@ -109,6 +150,11 @@ int main(int argc, char** argv) {
   }
   for (const std::string& set : sets)
     if (!ApplySetting(s, set, error)) return Fail(error);
-  if (!WriteBlock(path, s)) return Fail(std::string("cannot write ") + path);
+  if (files.write.empty()) return Fail("no folder to write config.dat in (HOME is not set); name a FILE");
+  const char* target = files.write.c_str();
+  if (files.chosen && !OsMakeFolders(ParentFolder(files.write).c_str()))
+    return Fail("cannot make the folder " + ParentFolder(files.write));
+  if (!WriteBlock(target, s)) return Fail(std::string("cannot write ") + target);
+  if (files.chosen) printf("wrote %s\n", target);
   return 0;
 }

@@ -43,6 +43,15 @@ std::string ExecutableDir() {
   return slash == std::string::npos ? "." : p.substr(0, slash);
 }
 
+// The data tree beside the sim (a staged tree), else an installed game's.
+std::string DefaultRoot() {
+  std::string dir = ExecutableDir();
+  struct stat st;
+  if (stat((dir + "/data").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dir;
+  char install[OsPathSize];
+  return OsInstallDataDir(dir.c_str(), install, sizeof install) ? install : dir;
+}
+
 // A path given on the command line, made independent of the working
 // directory (the run moves into the data tree).
 std::string Absolute(const std::string& path) {
@@ -110,7 +119,7 @@ int main(int argc, char** argv) {
   }
   if (o.variant && !SELKHAR_SIM_VARIANT) return RunVariant(argv);
 
-  std::string root = o.root.empty() ? ExecutableDir() : Absolute(o.root);
+  std::string root = o.root.empty() ? DefaultRoot() : Absolute(o.root);
   struct stat st;
   if (stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     return BadArguments("no data tree at '" + root + "'");
