@@ -31,8 +31,11 @@ list(FILTER sim_soak_tests INCLUDE REGEX "^soak_")
 # AddressSanitizer holds freed memory back (256 MB by default) to catch a use
 # after a free.  The recording device frees its log of every frame and a
 # restart frees what the loads read, so that hold would read as growth of the
-# resident set: the soak keeps none and measures the game's own.
+# resident set: the soak keeps none and measures the game's own.  Nor does it
+# hand freed pages back to the system every few seconds of wall time, which
+# moved the figures by up to 1.6 MB either way with the load on the machine:
+# the resident set then grows only when the game needs more than it did.
 set_tests_properties(${sim_soak_tests} PROPERTIES
   LABELS soak
   TIMEOUT 3600
-  ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1;ASAN_OPTIONS=quarantine_size_mb=0;SDL_AUDIODRIVER=dummy")
+  ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1;ASAN_OPTIONS=quarantine_size_mb=0:allocator_release_to_os_interval_ms=-1;SDL_AUDIODRIVER=dummy")
