@@ -36,6 +36,9 @@ const char SimUsage[] =
     "                       the last; print both, and fail (status 3) when its\n"
     "                       anonymous part (not pages of files) grew by more than\n"
     "                       1024 kB\n"
+    "  -A, --sound          play through the sound library (libtonebox.so) at\n"
+    "                       30 ms a frame of real time; with SDL_AUDIODRIVER=disk\n"
+    "                       and SDL_DISKAUDIOFILE the mix is recorded to a file\n"
     "  -h, --help           show this help\n"
     "\n"
     "The summary's \"mission\" is the row loaded: 64 for --startup, -1 for an add-on.\n"
@@ -81,7 +84,8 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
       {"out", required_argument, nullptr, 'o'},    {"variant", no_argument, nullptr, 'V'},
       {"restart-every", required_argument, nullptr, 'F'},
       {"rss-check", required_argument, nullptr, 'M'},
-      {"help", no_argument, nullptr, 'h'},         {nullptr, 0, nullptr, 0},
+      {"sound", no_argument, nullptr, 'A'},        {"help", no_argument, nullptr, 'h'},
+      {nullptr, 0, nullptr, 0},
   };
   *o = SimOptions{};
   opterr = 0;  // our own messages
@@ -89,7 +93,7 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
   int c;
   long long v = 0;
   const std::string modeClash = "give only one of --mission, --addon and --startup";
-  while ((c = getopt_long(argc, argv, ":r:m:a:sn:S:i:R:o:VF:M:h", kOptions, nullptr)) != -1) {
+  while ((c = getopt_long(argc, argv, ":r:m:a:sn:S:i:R:o:VF:M:Ah", kOptions, nullptr)) != -1) {
     switch (c) {
       case 'r': o->root = optarg; break;
       case 'm':
@@ -142,6 +146,7 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
           return Error(error, "bad --rss-check frame '" + std::string(optarg) + "' (1 or more)");
         o->rssFrom = static_cast<int>(v);
         break;
+      case 'A': o->sound = true; break;
       case 'h': return SimParseHelp;
       case ':':
         // The option's own word: optind has moved past it.

@@ -18,6 +18,7 @@ struct SimOptions {
   bool variant = false;
   int restartEvery = 0;  // restart a briefed mission every N frames, 0 = never
   int rssFrom = 0;       // check the resident set from this frame on, 0 = no check
+  bool sound = false;    // --sound: the real sound library, in real time
 };
 
 enum SimParse { SimParseOk = 0, SimParseHelp = 1, SimParseError = 2 };

@@ -24,6 +24,7 @@
 #include "render/overlay.h"
 #include "tools/sim/input_script.h"
 #include "tools/sim/resident.h"
+#include "tools/sim/sim_sound.h"
 #include "tools/sim/summary.h"
 #include "world/addons.h"
 #include "world/briefing.h"
@@ -118,7 +119,8 @@ int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std
     ReportNewMessages("reading config.dat");
     return SimGameError;
   }
-  ConfigData.SoundOn = 0;  // silent: no sound library is initialised
+  // Silent unless --sound: no sound library is initialised.
+  ConfigData.SoundOn = o.sound && o.mode == SimStartupMode ? 1 : 0;
 
   int mission = -1;
   char during[200];
@@ -152,6 +154,12 @@ int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std
     ShutDown();
     return SimGameError;
   }
+  if (o.sound && !StartSimSound(o.mode == SimStartupMode)) {
+    ReportNewMessages("starting the sound library");
+    std::fprintf(stderr, "selkhar-sim: no sound: the library or the audio device failed\n");
+    ShutDown();
+    return SimGameError;
+  }
 
   uint64_t runMicros = 0, finishMicros = 0;
   uint64_t renderBefore = RenderMicrosTotal;
@@ -166,6 +174,7 @@ int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std
     uint64_t start = OsPerfMicros();
     RunFrame();
     runMicros += OsPerfMicros() - start;
+    if (o.sound) PaceSimSoundFrame(f);
     if (render) {
       // The drawing is done when the device has finished it, not when it was sent.
       start = OsPerfMicros();
@@ -214,6 +223,7 @@ int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std
                  rssFirst.totalKb, rssFirst.anonymousKb, o.rssFrom, rssLast.totalKb,
                  rssLast.anonymousKb, frames, growth, grew ? ", more than the limit" : "");
   }
+  if (o.sound) ReportSimSound(frames);
   ShutDown();
   if (failed) return SimGameError;
   return grew ? SimMemoryGrew : SimDone;
