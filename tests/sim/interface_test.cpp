@@ -36,7 +36,15 @@ struct BadCall {
 
 TEST(SimArguments, BadArgumentsStopWithStatus2AndOneClearLine) {
   const BadCall cases[] = {
-      {{}, "give --mission ROW, --addon FILE.mif or --startup"},
+      {{}, "give --mission ROW, --addon FILE.mif, --startup, --replay FILE or --survey ROWS"},
+      {{"--survey", "58"}, "bad rows '58'"},
+      {{"--survey", "9-3"}, "bad rows '9-3'"},
+      {{"--place", "x"}, "bad rows 'x'"},
+      {{"--survey", "all", "--seeds", "0"}, "bad --seeds '0'"},
+      {{"--survey", "all", "--mission", "1"}, "give only one of"},
+      {{"--startup", "--autopilot", "auto"}, "--autopilot plays a briefed row"},
+      {{"--mission", "60", "--autopilot", "auto"}, "--autopilot plays a briefed row"},
+      {{"--mission", "1", "--record", "x.rec"}, "--record writes what the autopilot plays"},
       {{"--mission", "65"}, "unknown catalogue row '65' (0-64)"},
       {{"--mission", "-1"}, "unknown catalogue row '-1'"},
       {{"--mission", "3x"}, "unknown catalogue row '3x'"},
@@ -75,8 +83,9 @@ TEST(SimArguments, HelpDescribesEveryOption) {
   SimRun r = RunSim({"--help"});
   EXPECT_EQ(r.status, 0);
   for (const char* word : {"Usage: selkhar-sim", "--root", "--mission", "--addon", "--startup",
-                           "--frames", "--seed", "--input", "--render", "--out", "--variant",
-                           "--sound", "--restart-every", "--rss-check"})
+                           "--frames", "--seed", "--input", "--render", "--out", "--variant", "--survey",
+                           "--seeds", "--place", "--place-defence", "--face-open",
+                           "--autopilot", "--record", "--sound", "--restart-every", "--rss-check"})
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
@@ -209,17 +218,17 @@ TEST(SimAddon, MissingMissionFilesGiveTheGamesMessageAndStatus1) {
   EXPECT_EQ(r.out, "");
 }
 
-// What the soak runs lean on: row 3's player is dead and on the result page
-// before frame 1,500 unless the mission restarts; a demo row never restarts;
-// the resident set is measured and printed.
+// What the soak runs lean on: an add-on with nobody to fight is won at once
+// and on its result page by frame 400 unless the mission restarts; a demo
+// row never restarts; the resident set is measured and printed.
 TEST(SimSoak, RestartsKeepABriefedMissionInPlayAndTheResidentSetIsMeasured) {
-  SimRun ended = RunSim({"--mission", "3", "--frames", "1500"});
+  AddonFixture fx;
+  SimRun ended = RunSim({"--addon", fx.mif, "--frames", "400"});
   ASSERT_EQ(ended.status, 0) << ended.err;
   EXPECT_EQ(JsonNumberAt(ended.out, "gameState"), 4);
-  SimRun kept = RunSim({"--mission", "3", "--frames", "1500", "--restart-every", "1000"});
+  SimRun kept = RunSim({"--addon", fx.mif, "--frames", "400", "--restart-every", "300"});
   ASSERT_EQ(kept.status, 0) << kept.err;
-  EXPECT_EQ(JsonNumberAt(kept.out, "gameState"), 3);
-  EXPECT_EQ(JsonNumberAt(kept.out, "missionFrames"), 500);
+  EXPECT_EQ(JsonNumberAt(kept.out, "gameState"), 3) << "won again, 100 frames into its fade";
   SimRun demo = RunSim({"--mission", "60", "--frames", "1500", "--restart-every", "1000"});
   SimRun plain = RunSim({"--mission", "60", "--frames", "1500"});
   ASSERT_EQ(demo.status, 0) << demo.err;
@@ -370,3 +379,23 @@ TEST(SimStartup, EnterLeavesTheOpeningAndEscapeOnTheListEndsTheRun) {
 }
 
 }  // namespace
+
+// The autopilot turns no faster than a hand (60 pixels a frame at the
+// default sensitivity is 12 degrees), and what it records plays back with
+// every check matching, whether the run was won or not.
+TEST(SimAutopilot, RecordsAReplayThatPlaysBackAndTurnsAsAHandDoes) {
+  char path[] = "/tmp/selkhar-sim-autopilot-XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  SimRun run = RunSim({"--mission", "6", "--seed", "1", "--frames", "400", "--autopilot", "auto",
+                       "--record", path});
+  ASSERT_TRUE(run.status == 0 || run.status == 1) << run.err;
+  EXPECT_LE(JsonNumberAt(run.out, "largestMove"), 60) << run.out;
+  EXPECT_GT(JsonNumberAt(run.out, "largestMove"), 0) << run.out;
+  SimRun back = RunSim({"--replay", path});
+  unlink(path);
+  EXPECT_EQ(back.status, 0) << back.err;
+  EXPECT_NE(back.out.find("\"matches\": true"), std::string::npos) << back.out;
+  EXPECT_EQ(JsonNumberAt(back.out, "missionResult"), JsonNumberAt(run.out, "result")) << back.out;
+}

@@ -4,19 +4,11 @@
 #include <string>
 #include <vector>
 
-enum InputEventKind { InputKeyDown, InputKeyUp, InputMove };
+#include "app/replay_events.h"
 
-struct InputEvent {
-  int frame;  // applied before the frame with this number (0 = the first)
-  InputEventKind kind;
-  int key;  // virtual-key code (down, up)
-  int dx, dy;  // cursor movement in pixels (move)
-};
-
-// One event a line: "FRAME down KEY", "FRAME up KEY", "FRAME move DX DY".
-// Blank lines and text after '#' are ignored; key names are those of
-// selkhar-setup.  The events come back ordered by frame, lines of one frame
-// in file order.  False with `error` naming the line ("FILE:LINE: ...").
+// One event a line (the lines of app/replay_events.h).  Blank lines and text
+// after '#' are ignored.  The events come back ordered by frame, lines of one
+// frame in file order.  False with `error` naming the line ("FILE:LINE: ...").
 bool ParseInputScript(const std::string& text, const std::string& fileName,
                       std::vector<InputEvent>* events, std::string* error);
 bool ReadInputScript(const std::string& path, std::vector<InputEvent>* events,
