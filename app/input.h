@@ -10,7 +10,8 @@ extern int FirstPersonView;
 extern int HudMode;      // 0..2
 extern int ShowOwnArms;  // developer switch
 
-// KeyBefore takes KeyNow, KeyNow takes a fresh snapshot.
+// KeyBefore takes KeyNow, KeyNow takes a fresh snapshot with the pad folded
+// in; the pointer is captured only in a mission with a player.
 void ReadKeyboard();
 // Writes the player's ControlWord from the bindings, handles the view,
 // HUD, restart and developer keys and the mouse.  Mission frames only.

@@ -5,9 +5,12 @@
 #include "app/frame.h"
 #include "app/game.h"
 #include "app/startup.h"
+#include "core/settings_ini.h"
 #include "platform/os.h"
+#include "platform/present_rect.h"
 
 int CreateGameWindow() {
+  SetPresentScale(IniSettings.scale == IniScaleInteger ? PRESENT_INTEGER : PRESENT_SMOOTH);
   char error[256];
   if (!OsCreateWindow("Selkhar", ConfigData.FullScreen != 0, error, sizeof error)) {
     ShowError("error", "%s", error);
@@ -40,6 +43,7 @@ int WinMain() {
   static int instance;
   AppInstance = &instance;
   if (!ReadConfig("config.dat")) return 0;
+  ReadSettingsIni("selkhar.ini");  // optional: the defaults without it
   // Without a window there is nothing to draw on: stop here, unlike Windows.
   if (!CreateGameWindow()) return 0;
   if (!StartUp()) return 0;

@@ -15,6 +15,7 @@
 #include "data/mission_catalogue.h"
 #include "platform/gfx.h"
 #include "platform/gfx_recording.h"
+#include "core/settings_ini.h"
 #include "platform/os.h"
 #include "render/device.h"
 #include "render/meshes.h"
@@ -124,6 +125,7 @@ int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std
     ReportNewMessages("reading config.dat");
     return SimGameError;
   }
+  ReadSettingsIni("selkhar.ini");
   ConfigData.SoundOn = 0;  // silent: no sound library is initialised
 
   int mission = -1;
