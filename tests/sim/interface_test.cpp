@@ -95,7 +95,7 @@ TEST(SimInputScript, ABadLineIsNamedWithItsNumber) {
   AddonFixture fx;
   const BadScript cases[] = {
       {"x down W\n", ":1: bad frame number 'x'"},
-      {"# fine\n\n5 jump W\n", ":3: unknown action 'jump' (down, up or move)"},
+      {"# fine\n\n5 jump W\n", ":3: unknown action 'jump' (down, up, move or pad)"},
       {"5 down\n", ":1: 'down' takes one key name"},
       {"5 up W S\n", ":1: 'up' takes one key name"},
       {"1 down W\n5 down NOPE\n", ":2: unknown key 'NOPE'"},

@@ -1,4 +1,5 @@
-// selkhar-setup: writes config.dat from readable settings, or prints one.
+// selkhar-setup: writes config.dat and selkhar.ini beside it from readable
+// settings, or prints them.
 #include <getopt.h>
 #include <unistd.h>
 
@@ -7,16 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "tools/setup/ini_text.h"
 #include "tools/setup/settings_text.h"
 
 namespace {
 
 const char kUsage[] =
     "Usage: selkhar-setup [OPTION]... [FILE]\n"
-    "Write or show Selkhar's settings file FILE (default: config.dat).\n"
+    "Write or show Selkhar's settings file FILE (default: config.dat) and the\n"
+    "selkhar.ini beside it, which holds what config.dat has no room for\n"
+    "(scale, pad_look, pad_invert_look, pad_dead_zone).\n"
     "\n"
-    "With no option, FILE gets the default settings (WASD, mouse look, left\n"
-    "button fire).\n"
+    "With no option, both get the default settings (WASD, mouse look, left\n"
+    "button fire).  selkhar.ini is written when one of its settings is given\n"
+    "or when it does not exist yet.\n"
     "  -p, --print            print FILE as readable settings and write nothing\n"
     "  -f, --from TEXT        take the settings from the text file TEXT, in the\n"
     "                         form --print shows (unlisted settings keep defaults)\n"
@@ -26,7 +31,7 @@ const char kUsage[] =
     "      --keys             list the key names a binding accepts\n"
     "  -h, --help             show this help\n"
     "\n"
-    "Example: selkhar-setup --set fire=LBUTTON --set sensitivity=30 config.dat\n";
+    "Example: selkhar-setup --set fire=LBUTTON --set sensitivity=30 --set scale=integer\n";
 
 bool ReadFile(const char* path, std::string& out) {
   FILE* f = fopen(path, "rb");
@@ -90,25 +95,43 @@ int main(int argc, char** argv) {
   }
   if (argc - optind > 1) return Fail("one settings file at most (try --help)");
   const char* path = optind < argc ? argv[optind] : "config.dat";
+  const std::string iniPath = IniPathBeside(path);
 
   if (print) {
     if (from || !sets.empty() || defaults) return Fail("--print writes nothing; use it alone");
     SettingsBlock s;
     if (!ReadBlock(path, s)) return Fail(std::string("cannot read ") + path);
+    IniSettingsRecord ini = DefaultIniSettings();
+    ReadIniFile(iniPath, ini);  // missing: the defaults the game would use
     fputs(FormatSettings(s).c_str(), stdout);
+    fputs("\n", stdout);
+    fputs(FormatIniSettings(ini).c_str(), stdout);
     return 0;
   }
 
   SettingsBlock s = DefaultSettings();
-  if (!defaults && !from && !sets.empty()) ReadBlock(path, s);  // keep what is there
+  IniSettingsRecord ini = DefaultIniSettings();
+  bool iniExists = false;
+  if (!defaults && !from && !sets.empty()) {  // keep what is there
+    ReadBlock(path, s);
+    iniExists = ReadIniFile(iniPath, ini);
+  } else if (FILE* f = fopen(iniPath.c_str(), "rb")) {
+    iniExists = true;
+    fclose(f);
+  }
   std::string error;
+  bool touchedIni = false;
   if (from) {
     std::string text;
     if (!ReadFile(from, text)) return Fail(std::string("cannot read ") + from);
-    if (!ApplySettingsText(s, text, error)) return Fail(std::string(from) + ": " + error);
+    if (!ApplyAnySettingsText(s, ini, text, touchedIni, error))
+      return Fail(std::string(from) + ": " + error);
   }
   for (const std::string& set : sets)
-    if (!ApplySetting(s, set, error)) return Fail(error);
+    if (!ApplyAnySetting(s, ini, set, touchedIni, error)) return Fail(error);
   if (!WriteBlock(path, s)) return Fail(std::string("cannot write ") + path);
+  // Only --set of config.dat settings alone leaves an existing selkhar.ini as it is.
+  const bool writeIni = touchedIni || from || sets.empty() || !iniExists;
+  if (writeIni && !WriteIniFile(iniPath, ini)) return Fail("cannot write " + iniPath);
   return 0;
 }

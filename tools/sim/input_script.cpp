@@ -24,6 +24,39 @@ std::vector<std::string> Words(const std::string& line) {
 
 }  // namespace
 
+bool ParsePadEvent(const std::vector<std::string>& w, InputEvent* e, std::string* why) {
+  if (w.empty() || w[0] != "pad") {
+    *why = "not a pad event";
+    return false;
+  }
+  if (w.size() == 3 && (w[1] == "down" || w[1] == "up")) {
+    e->kind = w[1] == "down" ? InputPadDown : InputPadUp;
+    e->key = OsPadButtonFromName(w[2].c_str());
+    if (e->key < 0) {
+      *why = "unknown pad button '" + w[2] + "' (A B X Y BACK START LEFTSHOULDER ...)";
+      return false;
+    }
+    return true;
+  }
+  if (w.size() == 3) {
+    e->kind = InputPadAxis;
+    e->key = OsPadAxisFromName(w[1].c_str());
+    if (e->key < 0) {
+      *why = "unknown pad axis '" + w[1] + "' (LEFTX LEFTY RIGHTX RIGHTY TRIGGERLEFT TRIGGERRIGHT)";
+      return false;
+    }
+    long long v = 0;
+    if (!ParseSimNumber(w[2].c_str(), -32768, 32767, &v)) {
+      *why = "pad axis value '" + w[2] + "' is not -32768..32767";
+      return false;
+    }
+    e->dx = static_cast<int>(v);
+    return true;
+  }
+  *why = "'pad' takes AXIS VALUE, down BUTTON or up BUTTON";
+  return false;
+}
+
 bool ParseInputScript(const std::string& text, const std::string& fileName,
                       std::vector<InputEvent>* events, std::string* error) {
   events->clear();
@@ -42,7 +75,7 @@ bool ParseInputScript(const std::string& text, const std::string& fileName,
     long long frame = 0;
     if (!ParseSimNumber(w[0].c_str(), 0, MaxFrame, &frame))
       return fail("bad frame number '" + w[0] + "'");
-    if (w.size() < 2) return fail("missing action after the frame (down, up or move)");
+    if (w.size() < 2) return fail("missing action after the frame (down, up, move or pad)");
     InputEvent e{static_cast<int>(frame), InputKeyDown, 0, 0, 0};
     if (w[1] == "down" || w[1] == "up") {
       e.kind = w[1] == "down" ? InputKeyDown : InputKeyUp;
@@ -58,8 +91,12 @@ bool ParseInputScript(const std::string& text, const std::string& fileName,
         return fail("bad movement '" + w[2] + " " + w[3] + "'");
       e.dx = static_cast<int>(dx);
       e.dy = static_cast<int>(dy);
+    } else if (w[1] == "pad") {
+      std::string why;
+      if (!ParsePadEvent(std::vector<std::string>(w.begin() + 1, w.end()), &e, &why))
+        return fail(why);
     } else {
-      return fail("unknown action '" + w[1] + "' (down, up or move)");
+      return fail("unknown action '" + w[1] + "' (down, up, move or pad)");
     }
     events->push_back(e);
   }
@@ -92,6 +129,9 @@ size_t ApplyInputEvents(const std::vector<InputEvent>& events, size_t next, int 
       case InputKeyDown: OsHeadlessSetKey(e.key, true); break;
       case InputKeyUp: OsHeadlessSetKey(e.key, false); break;
       case InputMove: OsHeadlessMoveCursor(e.dx, e.dy); break;
+      case InputPadAxis: OsHeadlessSetPadAxis(e.key, e.dx); break;
+      case InputPadDown: OsHeadlessSetPadButton(e.key, true); break;
+      case InputPadUp: OsHeadlessSetPadButton(e.key, false); break;
     }
   }
   return next;
