@@ -1,8 +1,8 @@
 // Frames are held to 30 ms after the end of the previous one.  A slow frame
 // puts the pacer into debt (at most 30 ms) that the next early frames repay
-// by not waiting.  A wait sleeps to 1 ms before the deadline on an absolute
-// clock and spins only that last millisecond, so the frame starts on time
-// without burning the core through the wait.
+// by not waiting.  A wait sleeps on an absolute clock to just short of the
+// deadline and spins at most the last millisecond, so the frame starts on
+// time without burning the core through the wait.
 #include "app/frame.h"
 #include "app/game.h"
 #include "platform/os.h"
@@ -15,7 +15,7 @@ void PaceFrame() {
       FrameSlack += remaining;
     } else {
       const uint32_t deadline = LastFrameStamp + 30u;
-      if (remaining > 1) OsSleepUntil(deadline - 1u);
+      OsSleepUntil(deadline);
       while (OsTimeMs() < deadline) OsSpinPause();
     }
   } else if (LastFrameStamp != 0) {

@@ -78,8 +78,11 @@ int OsPadButtonFromName(const char* name);
 // ---- time --------------------------------------------------------------------
 uint32_t OsTimeMs();  // milliseconds, wraps like a 32-bit tick count
 void OsSleep(uint32_t ms);
-// Sleeps until OsTimeMs() reaches `ms` (at once when it has), on an absolute
-// deadline so that late wake-ups do not add up.
+// Sleeps on an absolute deadline until just before OsTimeMs() reaches `ms`
+// (returns at once when that is past), so that a short spin on OsTimeMs
+// after it starts on time.  Never sleeps past `ms`; wakes at most 1 ms early:
+// a fraction of a millisecond on the real os, exactly 1 ms on the headless
+// twin, whose clock has no finer step.
 void OsSleepUntil(uint32_t ms);
 uint32_t OsTimeSeconds();  // wall-clock seconds, for seeding
 // A real monotonic clock in microseconds on both backends, for measuring

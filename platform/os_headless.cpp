@@ -62,7 +62,7 @@ void Sleep(uint32_t ms) {
   g_slept += ms;
 }
 void SleepUntil(uint32_t ms) {
-  const int32_t left = static_cast<int32_t>(ms - g_clock);
+  const int32_t left = static_cast<int32_t>(ms - g_clock) - 1;
   if (left > 0) Sleep(static_cast<uint32_t>(left));
 }
 void SpinPause() { g_clock += 1; }

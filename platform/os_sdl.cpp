@@ -262,12 +262,18 @@ bool PointerCaptured() { return g_captured; }
 uint32_t TimeMs() { return static_cast<uint32_t>(ElapsedNanos() / 1000000u); }
 void Sleep(uint32_t ms) { SDL_Delay(ms); }
 
+// The system wakes a sleeper some tens of microseconds late; waking this much
+// before the millisecond starts leaves the spin after it a short one.
+constexpr uint64_t WakeEarlyNanos = 250000;
+
 void SleepUntil(uint32_t ms) {
-  const uint64_t nowMs = ElapsedNanos() / 1000000u;
-  const int32_t left = static_cast<int32_t>(ms - static_cast<uint32_t>(nowMs));
+  const uint64_t now = ElapsedNanos();
+  const int32_t left = static_cast<int32_t>(ms - static_cast<uint32_t>(now / 1000000u));
   if (left <= 0) return;
+  const uint64_t tick = (now / 1000000u + static_cast<uint64_t>(left)) * 1000000u;
+  if (tick <= now + WakeEarlyNanos) return;
   const timespec s = ClockStart();
-  const uint64_t target = static_cast<uint64_t>(s.tv_nsec) + (nowMs + static_cast<uint64_t>(left)) * 1000000u;
+  const uint64_t target = static_cast<uint64_t>(s.tv_nsec) + tick - WakeEarlyNanos;
   timespec at;
   at.tv_sec = s.tv_sec + static_cast<time_t>(target / 1000000000u);
   at.tv_nsec = static_cast<long>(target % 1000000000u);
