@@ -39,14 +39,15 @@ void WindowToBackBuffer(const PresentRect& r, int wx, int wy, int* x, int* y) {
     *x = *y = 0;
     return;
   }
-  // Anything left of or above the picture clamps to 0 whichever way it rounds.
-  long long fx = static_cast<long long>(wx - r.x) * BW / r.w;
-  long long fy = static_cast<long long>(wy - r.y) * BH / r.h;
+  // The centre of the window pixel decides; anything left of or above the
+  // picture clamps to 0 whichever way it rounds.
+  long long fx = (2LL * (wx - r.x) + 1) * BW / (2LL * r.w);
+  long long fy = (2LL * (wy - r.y) + 1) * BH / (2LL * r.h);
   *x = static_cast<int>(fx < 0 ? 0 : fx > BW - 1 ? BW - 1 : fx);
   *y = static_cast<int>(fy < 0 ? 0 : fy > BH - 1 ? BH - 1 : fy);
 }
 
 void BackBufferToWindow(const PresentRect& r, int x, int y, int* wx, int* wy) {
-  *wx = r.x + static_cast<int>((static_cast<long long>(x) * r.w + r.w / 2) / BW);
-  *wy = r.y + static_cast<int>((static_cast<long long>(y) * r.h + r.h / 2) / BH);
+  *wx = r.x + static_cast<int>((2LL * x + 1) * r.w / (2LL * BW));
+  *wy = r.y + static_cast<int>((2LL * y + 1) * r.h / (2LL * BH));
 }

@@ -28,5 +28,5 @@ bool PresentIsWholeMultiple(const PresentRect& r);
 // A window pixel to a back-buffer pixel, clamped to 0..639 x 0..479 (a
 // point on a bar lands on the nearest edge).
 void WindowToBackBuffer(const PresentRect& r, int wx, int wy, int* x, int* y);
-// A back-buffer pixel to the window pixel at the centre of where it is drawn.
+// A back-buffer pixel to the window pixel that holds its centre.
 void BackBufferToWindow(const PresentRect& r, int x, int y, int* wx, int* wy);
