@@ -6,8 +6,8 @@
 
 #include "ai/ai_tables.h"
 #include "ai/noise.h"
-#include "app/game.h"
-#include "app/random.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "world/collision.h"
 #include "world/points.h"
 #include "world/vecmath.h"

@@ -4,9 +4,10 @@
 
 #include "ai/ai.h"
 #include "ai/ai_tables.h"
-#include "world/vecmath.h"
-#include "app/random.h"
+#include "core/angles.h"
+#include "core/random.h"
 #include "world/points.h"
+#include "world/vecmath.h"
 
 void AlertStep(int i) {
   Human& h = Humans[i];
@@ -20,7 +21,7 @@ void AlertStep(int i) {
   if (h.pitch < -0.034906577f) SetBits(h, ControlLookUp);
   if (h.pitch > 0.034906577f) SetBits(h, ControlLookDown);
   if (h.hitFrom != NoHitFrom) {
-    const float a = WrapAngle(static_cast<float>(h.hitFrom) * 0.017453289f - h.yaw);
+    const float a = WrapAngle(static_cast<float>(h.hitFrom) * OneDegree - h.yaw);
     SteerBy(h, a, 0.0f);
     if (std::fabs(a) < 0.034906577f) h.hitFrom = NoHitFrom;  // facing the shooter's direction
   } else {

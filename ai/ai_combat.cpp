@@ -4,7 +4,7 @@
 
 #include "ai/ai.h"
 #include "ai/ai_tables.h"
-#include "app/random.h"
+#include "core/random.h"
 
 namespace {
 
@@ -32,6 +32,42 @@ void Restless(Human& h, int run, int back, int left, int right) {
   if (Random() % right == 1) SetBits(h, ControlStrafeRight);
 }
 
+// A fighting mode's first step: back to Alert when the target is gone,
+// else the random release of the keys the mode holds.
+bool OpenFight(int i, uint8_t mode) {
+  if (!TargetValid(i)) {
+    AiMode[i] = AiAlert;
+    return false;
+  }
+  RandomRelease(Humans[i], mode);
+  return true;
+}
+
+// What both fighting modes start from: the target, its distance and the
+// fighter's skill, after the mode's random release of held keys.
+struct Fight {
+  int t;
+  const Human& o;
+  const SkillRow& skill;
+  float d;
+};
+
+// Turns and looks toward where the mode aims at the target; true when the
+// aim is within the tolerance to fire.
+Fight FightOf(int i) {
+  const Human& h = Humans[i];
+  const int t = AiTarget[i];
+  return {t, Humans[t], SkillTable[SkillIndex(h)], Distance3(h, Humans[t])};
+}
+
+bool AimAtTarget(Human& h, const Fight& f, bool ranged, int odds) {
+  const Vec3 aim = CombatAimPoint(h, f.o, f.d, ranged);
+  const float a = YawError(h, aim.x, aim.z);
+  const float e = PitchError(h, aim.x, aim.y, aim.z, 0.0f, h.tilt + h.pitch);
+  Aim(h, a, e, odds);
+  return std::fabs(a) + std::fabs(e) < FireTolerance(h, ranged);
+}
+
 }  // namespace
 
 Vec3 CombatAimPoint(const Human& h, const Human& t, float d, bool ranged) {
@@ -57,15 +93,11 @@ float FireTolerance(const Human& h, bool ranged) {
 
 void CloseCombatStep(int i) {
   Human& h = Humans[i];
-  if (!TargetValid(i)) {
-    AiMode[i] = AiAlert;
-    return;
-  }
-  const int t = AiTarget[i];
-  const Human& o = Humans[t];
-  const SkillRow& skill = SkillTable[SkillIndex(h)];
-  const float d = Distance3(h, o);
-  RandomRelease(h, AiCloseCombat);
+  if (!OpenFight(i, AiCloseCombat)) return;
+  const Fight f = FightOf(i);
+  const int t = f.t;
+  const Human& o = f.o;
+  const float d = f.d;
   Restless(h, 80, 90, 70, 70);
   if (d < 2.0f) {
     ClearBits(h, ControlForward);
@@ -73,11 +105,8 @@ void CloseCombatStep(int i) {
   }
   LedgeCheck(i);
   const int weapon = CurrentWeapon(h);
-  const Vec3 aim = CombatAimPoint(h, o, d, false);
-  const float a = YawError(h, aim.x, aim.z);
-  const float e = PitchError(h, aim.x, aim.y, aim.z, 0.0f, h.tilt + h.pitch);
-  Aim(h, a, e, skill.turnOdds + 1);
-  if (std::fabs(a) + std::fabs(e) < FireTolerance(h, false) && Random() % skill.fireOdds == 1) SetBits(h, ControlFire);
+  if (AimAtTarget(h, f, false, f.skill.turnOdds + 1) && Random() % f.skill.fireOdds == 1)
+    SetBits(h, ControlFire);
   AmmunitionRule(i, AiCloseCombat);
   if (weapon == WeaponGlockSemi) SetBits(h, ControlFireMode);  // full automatic up close
   if (weapon == WeaponLauncher && Random() % 100 == 0 && OtherSlotHasRounds(h)) SetBits(h, ControlChangeWeapon);
@@ -90,23 +119,15 @@ void CloseCombatStep(int i) {
 
 void RangedCombatStep(int i) {
   Human& h = Humans[i];
-  if (!TargetValid(i)) {
-    AiMode[i] = AiAlert;
-    return;
-  }
-  const int t = AiTarget[i];
-  const Human& o = Humans[t];
-  const SkillRow& skill = SkillTable[SkillIndex(h)];
-  const float d = Distance3(h, o);
-  RandomRelease(h, AiRangedCombat);
+  if (!OpenFight(i, AiRangedCombat)) return;
+  const Fight f = FightOf(i);
+  const int t = f.t;
+  const float d = f.d;
   Restless(h, 120, 150, 130, 130);
   LedgeCheck(i);
   const int weapon = CurrentWeapon(h);
-  const Vec3 aim = CombatAimPoint(h, o, d, true);
-  const float a = YawError(h, aim.x, aim.z);
-  const float e = PitchError(h, aim.x, aim.y, aim.z, 0.0f, h.tilt + h.pitch);
-  Aim(h, a, e, skill.turnOdds + 2);
-  if (std::fabs(a) + std::fabs(e) < FireTolerance(h, true) && Random() % (skill.fireOdds + 1) == 1) SetBits(h, ControlFire);
+  if (AimAtTarget(h, f, true, f.skill.turnOdds + 2) && Random() % (f.skill.fireOdds + 1) == 1)
+    SetBits(h, ControlFire);
   AmmunitionRule(i, AiRangedCombat);
   if (weapon == WeaponGlockFull) SetBits(h, ControlFireMode);  // back to single shots at range
   if (weapon == WeaponLauncher && Random() % 66 == 0 && OtherSlotHasRounds(h)) SetBits(h, ControlChangeWeapon);

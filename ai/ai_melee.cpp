@@ -7,7 +7,7 @@
 #include "ai/ai.h"
 #include "ai/ai_tables.h"
 #include "world/vecmath.h"
-#include "app/random.h"
+#include "core/random.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "ai/ai.h"
 #include "ai/ai_tables.h"
 #include "ai/noise.h"
-#include "app/random.h"
+#include "core/random.h"
 #include "world/collision.h"
 #include "world/points.h"
 

@@ -4,7 +4,7 @@
 
 #include "ai/ai.h"
 #include "ai/ai_tables.h"
-#include "app/random.h"
+#include "core/random.h"
 #include "world/collision.h"
 
 namespace {

@@ -2,19 +2,15 @@
 // opening credits.  The list screen itself is in mission_list.cpp.
 #include "app/flow.h"
 
-#include "app/game.h"
-#include "app/random.h"
+#include "app/mission_load.h"
 #include "combat/human.h"
 #include "combat/pickups.h"
+#include "core/game.h"
+#include "core/random.h"
+#include "core/timed_messages.h"
 #include "render/device.h"
 #include "render/overlay.h"
 #include "world/mission.h"
-
-int CurrentMission = 0;
-int AddonListShown = 0;
-int OtherListTop = 0;
-int FollowedCharacter = -1;
-DemoCameraTargets DemoCamera = {};
 
 void ReturnToMissionSelect() {
   // A new random demo plays behind the list.

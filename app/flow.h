@@ -1,25 +1,7 @@
 // The screens around the missions: opening, mission select, briefing, result.
 #pragma once
 
-extern int CurrentMission;  // catalogue or add-on row to load; hover value on the list
-extern int AddonListShown;  // 0 built-in list, 1 add-on list
-extern int OtherListTop;    // top row of the list not shown
-
-// Mission list hover values below 0.
-enum ListHover { HoverNothing = -1, HoverUp = -2, HoverDown = -3, HoverListSwitch = -4 };
-
-extern int ScrollThumbSize;  // pixels, -1 = no scroll bar
-extern int ScrollThumbTop;   // pixels, 0..300 - size
-extern int ScrollDrag;       // 0 idle, 1 dragging, 2 pointer over the thumb
-extern int ScrollAnchorY;
-extern int FollowedCharacter;  // whose position the list screen's camera follows
-
-// The demo camera's targets, captured from the camera once per run.
-struct DemoCameraTargets {
-  float pitch, yaw, height, depth;
-  int captured;  // bit mask of the four
-};
-extern DemoCameraTargets DemoCamera;
+#include "core/flow_state.h"
 
 void ReturnToMissionSelect();
 void ComputeScrollThumb();
@@ -28,6 +10,3 @@ void UpdateDemoCamera();
 void ShowOpeningCredits();
 // The list screen logic, after the demo's simulation steps.
 void MissionSelectStep();
-// Rows of the list shown, and the name a row shows.
-int ShownListLength();
-const char* ShownListName(int row);

@@ -3,20 +3,23 @@
 #include "app/frame.h"
 
 #include "ai/ai.h"
-#include "app/config.h"
 #include "app/flow.h"
-#include "app/game.h"
 #include "app/input.h"
+#include "app/mission_load.h"
 #include "combat/bullets.h"
 #include "combat/effects.h"
 #include "combat/grenades.h"
 #include "combat/human.h"
 #include "combat/motion.h"
 #include "combat/pickups.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/timed_messages.h"
 #include "platform/os.h"
 #include "render/device.h"
 #include "render/meshes.h"
 #include "render/overlay.h"
+#include "render/render_frame.h"
 #include "world/mission.h"
 #include "world/objectives.h"
 #include "world/points.h"
@@ -62,7 +65,8 @@ void MissionFrame() {
   // Empty hands are drawn at a fixed angle below the horizon whatever the aim.
   if (HavePlayer()) {
     Human& p = Humans[PlayerIndex];
-    if (WeaponTable[p.weapon[p.slot & 1]].armsModel == 27 && (p.state == 2 || p.state == 5))
+    bool holding = p.state == HumanActive || p.state == HumanChanging;
+    if (WeaponTable[p.weapon[p.slot & 1]].armsModel == 27 && holding)
       p.kick = -1.2217302f - p.pitch;
   }
   if (MissionResult == 0) {
@@ -106,7 +110,7 @@ void UpdateCommonFrameState() {
   if (HavePlayer()) {
     const Human& p = Humans[PlayerIndex];
     if (WeaponTable[p.weapon[p.slot & 1]].scope == 0) ScopeOn = 0;
-    reloading = p.state == 3;
+    reloading = p.state == HumanReloading;
     if (reloading) ScopeOn = 0;
   }
   // Computed in double and stored as float, as the settings byte times a constant.

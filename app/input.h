@@ -1,14 +1,7 @@
-// Keyboard snapshot, mouse turning and the player's view switches.
+// Keyboard snapshot and the player's control of a mission frame.
 #pragma once
-#include <cstdint>
 
-extern int8_t MouseTurnX;  // -127..127, positive = turn left
-extern int8_t MouseTurnY;  // -127..127, positive = look up
-extern float MouseGain;    // degrees per unit of MouseTurnX / MouseTurnY
-extern int ScopeOn;
-extern int FirstPersonView;
-extern int HudMode;      // 0..2
-extern int ShowOwnArms;  // developer switch
+#include "core/input_state.h"
 
 // KeyBefore takes KeyNow, KeyNow takes a fresh snapshot with the pad folded
 // in; the pointer is captured only in a mission with a player.

@@ -2,24 +2,13 @@
 // the up and down buttons, the list switch and the scroll bar, over a demo.
 #include <cstring>
 
+#include "app/briefing_load.h"
 #include "app/flow.h"
-#include "app/game.h"
 #include "combat/human.h"
+#include "core/game.h"
 #include "data/mission_catalogue.h"
 #include "platform/os.h"
 #include "world/addons.h"
-
-int ScrollThumbSize = -1;
-int ScrollThumbTop = 0;
-int ScrollDrag = 0;
-int ScrollAnchorY = 0;
-
-int ShownListLength() { return AddonListShown ? AddonCount : StandardMissionCount; }
-
-const char* ShownListName(int row) {
-  if (row < 0 || row >= ShownListLength()) return "";
-  return AddonListShown ? AddonNames[row] : MissionCatalogue[row].listName;
-}
 
 void ComputeScrollThumb() {
   if (!AddonListShown)

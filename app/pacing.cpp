@@ -4,7 +4,7 @@
 // deadline and spins at most the last millisecond, so the frame starts on
 // time without burning the core through the wait.
 #include "app/frame.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "platform/os.h"
 
 void PaceFrame() {

@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "app/config.h"
-#include "app/game.h"
+#include "core/config.h"
+#include "core/game.h"
 #include "core/settings_ini.h"
+#include "data/key_table.h"
 
 namespace {
 

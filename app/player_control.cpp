@@ -2,12 +2,14 @@
 // player's ControlWord, the mouse turns through the virtual cursor, and the
 // fixed keys switch the view, the HUD, restart the mission and drive the
 // developer shortcuts.
-#include "app/config.h"
-#include "app/game.h"
 #include "app/input.h"
+#include "app/mission_load.h"
 #include "combat/control_word.h"
 #include "combat/human.h"
 #include "combat/motion.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "data/key_table.h"
 #include "platform/os.h"
 #include "world/mission.h"
 

@@ -1,17 +1,9 @@
 #include "app/sound.h"
 
-#include "app/config.h"
-#include "app/error.h"
-#include "app/game.h"
+#include "core/config.h"
+#include "core/error.h"
+#include "core/game.h"
 #include "platform/os.h"
-
-void* SoundLibrary = nullptr;
-SoundInitFn DSinit = nullptr;
-SoundLoadFn DSload = nullptr;
-SoundReleaseFn DSrelease = nullptr;
-SoundPlayFn DSplay = nullptr;
-SoundEndFn DSend = nullptr;
-SoundVersionFn DSver = nullptr;
 
 const char* const FixedSoundFiles[FixedSoundCount] = {
     "./data/sound/bang1.wav", "./data/sound/bang2.wav", "./data/sound/bang3.wav",

@@ -1,20 +1,7 @@
-// The sound library, bound at run time by its six entry points.
+// Binding the sound library at start-up and letting it go at the end.
 #pragma once
 
-using SoundInitFn = unsigned char (*)(void* window);
-using SoundLoadFn = void (*)(const char* path, int slot);
-using SoundReleaseFn = void (*)(int slot);
-using SoundPlayFn = void (*)(int slot, int volume, int flags);
-using SoundEndFn = void (*)();
-using SoundVersionFn = int (*)();
-
-extern void* SoundLibrary;
-extern SoundInitFn DSinit;
-extern SoundLoadFn DSload;
-extern SoundReleaseFn DSrelease;
-extern SoundPlayFn DSplay;
-extern SoundEndFn DSend;
-extern SoundVersionFn DSver;
+#include "core/sound_library.h"
 
 constexpr int FixedSoundCount = 14;
 extern const char* const FixedSoundFiles[FixedSoundCount];

@@ -1,36 +1,42 @@
 #include "app/startup.h"
 
-#include "app/config.h"
 #include "app/flow.h"
-#include "app/game.h"
 #include "app/input.h"
-#include "app/random.h"
+#include "app/mission_load.h"
 #include "app/sound.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/random.h"
+#include "core/timed_messages.h"
+#include "platform/os.h"
 #include "render/device.h"
+#include "render/map_buffers.h"
 #include "render/meshes.h"
 #include "render/overlay.h"
-#include "platform/os.h"
 #include "world/addons.h"
 #include "world/blockmap.h"
 #include "world/mission.h"
 
-int StartUp() {
-  SeedRandom(OsTimeSeconds());
-  if (!BindSoundLibrary()) return 0;
+int StartDisplay() {
   if (!CreateDisplay()) {
     ReleaseDisplay();
     return 0;
   }
   CreateScreenFont(0, 18);
   LoadFixedMeshes();
-  StartSound();
-  ScanAddons();
+  return 1;
+}
+
+void ResetScreenState() {
   AddonListShown = 0;
   OtherListTop = 0;
   OsShowCursor(false);  // the 1 ms timer resolution needs nothing on Linux
   ClearTimedMessages();
   HudMode = 0;
   ShowOwnArms = 0;
+}
+
+void StartOpening() {
   CurrentMission = 64;  // the opening row
   SkyIndex = 1;
   LoadMission(-1);
@@ -39,6 +45,16 @@ int StartUp() {
   SavedListTop = 0;
   PlayerIndex = -1;
   Camera = {-0.5f, 5.8f, 2.9f, -2.0245814f, 0.20943947f, 0.0f};
+}
+
+int StartUp() {
+  SeedRandom(OsTimeSeconds());
+  if (!BindSoundLibrary()) return 0;
+  if (!StartDisplay()) return 0;
+  StartSound();
+  ScanAddons();
+  ResetScreenState();
+  StartOpening();
   return 1;
 }
 

@@ -1,9 +1,9 @@
 #include "app/window.h"
 
-#include "app/config.h"
-#include "app/error.h"
+#include "core/config.h"
+#include "core/error.h"
 #include "app/frame.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "app/startup.h"
 #include "core/settings_ini.h"
 #include "platform/os.h"

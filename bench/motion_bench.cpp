@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "ai/noise.h"
-#include "app/game.h"
-#include "app/random.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "combat/control_word.h"
 #include "combat/human.h"
 #include "combat/motion.h"

@@ -7,11 +7,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/game.h"
+#include "core/game.h"
 #include "platform/gfx.h"
 #include "platform/os.h"
 #include "render/device.h"
 #include "render/overlay.h"
+#include "render/render_frame.h"
 
 namespace {
 

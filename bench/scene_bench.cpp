@@ -12,23 +12,25 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
-#include "app/game.h"
 #include "app/input.h"
+#include "combat/decals.h"
 #include "combat/effects.h"
 #include "combat/human.h"
 #include "combat/pickups.h"
+#include "core/config.h"
+#include "core/game.h"
 #include "data/mesh_slots.h"
+#include "data/texture_slots.h"
 #include "platform/gfx.h"
 #include "platform/os.h"
-#include "render/decals.h"
 #include "render/device.h"
 #include "render/meshes.h"
+#include "render/render_frame.h"
 #include "render/scene3d.h"
+#include "render/skins.h"
 #include "tests/xmesh/xfixtures.h"
 #include "world/articles.h"
 #include "world/population.h"
-#include "data/texture_slots.h"
 
 namespace {
 
@@ -149,8 +151,10 @@ void FillScene() {
   ClearDecals();
   ClearEffects();
   for (int i = 0; i < MaxEffects; i++)
-    SpawnEffect((i % 22 - 10.5f) * 0.6f, 0.5f + (i % 5) * 0.4f, 2 + (i / 22) * 1.5f, i * 0.1f,
-                0.3f, 0, 160, 0, 0, 0, 0, 0, 0, 0, 0, 255, static_cast<uint8_t>(12 + i % 4));
+    SpawnEffect({.x = (i % 22 - 10.5f) * 0.6f, .y = 0.5f + (i % 5) * 0.4f, .z = 2 + (i / 22) * 1.5f,
+                 .rotation = i * 0.1f, .size = 0.3f, .darkness = 0, .opacity = 160, .vx = 0,
+                 .vy = 0, .vz = 0, .fall = 0, .spin = 0, .growth = 0, .darknessChange = 0,
+                 .opacityChange = 0, .life = 255, .texture = static_cast<uint8_t>(12 + i % 4)});
   GameState = Mission;
   SkyIndex = 0;
   PlayerIndex = -1;

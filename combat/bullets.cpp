@@ -5,10 +5,11 @@
 #include <cmath>
 
 #include "ai/noise.h"
-#include "app/game.h"
-#include "app/random.h"
 #include "combat/effects.h"
 #include "combat/human.h"
+#include "core/angles.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "world/articles.h"
 #include "world/collision.h"
 
@@ -16,17 +17,16 @@ Bullet Bullets[BulletSlotCount];
 
 namespace {
 
-constexpr float OneDegree = 0.017453289f;
 constexpr int SoundHit1 = 4;
 constexpr int SoundHit3 = 6;
 constexpr int SoundWhiz = 8;
 
-float RandomAngle() { return static_cast<float>(Random() % 360) * OneDegree; }
-
 // Smoke thrown back from the surface (and, for an exit, onward).
 void WallPuff(Vec3 p, Vec3 v, uint8_t opacity, int8_t fade, uint8_t life, float size) {
-  SpawnEffect(p.x, p.y, p.z, RandomAngle(), size, 20, opacity, v.x, v.y + 0.01f, v.z, 0.0f, 0.0f,
-              0.01f, 0, fade, life, EffectSmokeTexture);
+  SpawnEffect({.x = p.x, .y = p.y, .z = p.z, .rotation = RandomAngle(), .size = size,
+               .darkness = 20, .opacity = opacity, .vx = v.x, .vy = v.y + 0.01f, .vz = v.z,
+               .fall = 0.0f, .spin = 0.0f, .growth = 0.01f, .darknessChange = 0,
+               .opacityChange = fade, .life = life, .texture = EffectSmokeTexture});
 }
 
 int ImpactSound() { return Random() % 3 == 1 ? SoundHit3 : SoundHit1; }
@@ -85,11 +85,14 @@ void Fly(Bullet& b) {
   const Vec3 end{b.x, b.y, b.z};
   Vec3 hit{};
   if (RayFirstFace(end - s * static_cast<float>(b.steps), end, &hit) == -1) return;
-  SpawnEffect(hit.x, hit.y, hit.z, RandomAngle(), 0.12f, 20, 150, -0.1f * s.x,
-              -0.1f * s.y + 0.01f, -0.1f * s.z, 0.0f, 0.0f, 0.01f, 0, -9, EffectLivesUntilFaded,
-              EffectSmokeTexture);
-  SpawnEffect(hit.x, hit.y, hit.z, RandomAngle(), 0.12f, 20, 150, 0.2f * s.x, 0.2f * s.y + 0.01f,
-              0.2f * s.z, 0.0f, 0.0f, 0.01f, 0, -9, EffectLivesUntilFaded, EffectSmokeTexture);
+  SpawnEffect({.x = hit.x, .y = hit.y, .z = hit.z, .rotation = RandomAngle(), .size = 0.12f,
+               .darkness = 20, .opacity = 150, .vx = -0.1f * s.x, .vy = -0.1f * s.y + 0.01f,
+               .vz = -0.1f * s.z, .fall = 0.0f, .spin = 0.0f, .growth = 0.01f, .darknessChange = 0,
+               .opacityChange = -9, .life = EffectLivesUntilFaded, .texture = EffectSmokeTexture});
+  SpawnEffect({.x = hit.x, .y = hit.y, .z = hit.z, .rotation = RandomAngle(), .size = 0.12f,
+               .darkness = 20, .opacity = 150, .vx = 0.2f * s.x, .vy = 0.2f * s.y + 0.01f,
+               .vz = 0.2f * s.z, .fall = 0.0f, .spin = 0.0f, .growth = 0.01f, .darknessChange = 0,
+               .opacityChange = -9, .life = EffectLivesUntilFaded, .texture = EffectSmokeTexture});
   PlaySoundAt(hit.x, hit.y, hit.z, ImpactSound(), 75);
   const float kept = b.pierce >= 1 ? 0.75f : 0.55f;
   b.power = static_cast<uint8_t>(static_cast<int>(static_cast<float>(b.power) * kept));

@@ -1,32 +1,14 @@
 #include "combat/effects.h"
 
+#include "core/angles.h"
 #include "world/articles.h"
 
 Effect Effects[MaxEffects];
 
-void SpawnEffect(float x, float y, float z, float rotation, float size, uint8_t darkness,
-                 uint8_t opacity, float vx, float vy, float vz, float spin, float fall,
-                 float growth, int8_t darknessChange, int8_t opacityChange, uint8_t life,
-                 uint8_t texture) {
+void SpawnEffect(const Effect& effect) {
   for (Effect& e : Effects) {
     if (e.life != 0) continue;
-    e.x = x;
-    e.y = y;
-    e.z = z;
-    e.rotation = rotation;
-    e.size = size;
-    e.darkness = darkness;
-    e.opacity = opacity;
-    e.vx = vx;
-    e.vy = vy;
-    e.vz = vz;
-    e.spin = spin;
-    e.fall = fall;
-    e.growth = growth;
-    e.darknessChange = darknessChange;
-    e.opacityChange = opacityChange;
-    e.life = life;
-    e.texture = texture;
+    e = effect;
     return;
   }
 }
@@ -58,8 +40,8 @@ void UpdateArticleDebris() {
     a.x += a.vx * 0.01f;
     a.y += a.vy * 0.01f;
     a.z += a.vz * 0.01f;
-    a.tilt += a.tiltRate * 0.017453289f;
-    a.yaw += a.yawRate * 0.017453289f;
+    a.tilt += a.tiltRate * OneDegree;
+    a.yaw += a.yawRate * OneDegree;
     a.vy = static_cast<int8_t>(a.vy - 1);
     a.durability++;
   }

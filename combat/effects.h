@@ -32,12 +32,10 @@ struct Effect {
 
 extern Effect Effects[MaxEffects];
 
-// Takes the lowest free slot; a full table drops the effect silently.
-// Note the order: spin before fall.
-void SpawnEffect(float x, float y, float z, float rotation, float size, uint8_t darkness,
-                 uint8_t opacity, float vx, float vy, float vz, float spin, float fall,
-                 float growth, int8_t darknessChange, int8_t opacityChange, uint8_t life,
-                 uint8_t texture);
+// Puts the effect, every field as given, into the lowest free slot; a full
+// table drops it silently.  Callers fill it with designated fields, which
+// are evaluated in order, so any random draws among them keep their order.
+void SpawnEffect(const Effect& effect);
 // Moves, grows, fades and expires every effect one frame.
 void UpdateEffects();
 // Frees every slot (mission load).

@@ -6,11 +6,12 @@
 #include <cmath>
 
 #include "ai/noise.h"
-#include "app/config.h"
-#include "app/random.h"
 #include "combat/effects.h"
 #include "combat/human.h"
 #include "combat/stats.h"
+#include "core/angles.h"
+#include "core/config.h"
+#include "core/random.h"
 #include "world/articles.h"
 #include "world/collision.h"
 
@@ -18,12 +19,10 @@ Grenade Grenades[MaxGrenades];
 
 namespace {
 
-constexpr float OneDegree = 0.017453289f;
 constexpr float BlastReach = 7.5f;
 constexpr int SoundExplosion = 7;
 
 int R(int n) { return Random() % n; }
-float RandomAngle() { return static_cast<float>(R(360)) * OneDegree; }
 
 // A smoke puff drawn about a point: each half-range h takes R(2h + 1) - h
 // hundredths (size: tenths about 3).  Within a row the draws go from the
@@ -43,23 +42,30 @@ void SmokePuff(Vec3 p, const PuffSpread& h, float spin, float grow, uint8_t opac
   const float oz = 0.01f * static_cast<float>(spread(h.offset));
   const float oy = 0.01f * static_cast<float>(spread(h.offsetY));
   const float ox = 0.01f * static_cast<float>(spread(h.offset));
-  SpawnEffect(p.x + ox, p.y + oy, p.z + oz, rotation, size, 0, opacity, vx, vy, vz, spin, 0, grow, 0,
-              -1, life, EffectSmokeTexture);
+  SpawnEffect({.x = p.x + ox, .y = p.y + oy, .z = p.z + oz, .rotation = rotation, .size = size,
+               .darkness = 0, .opacity = opacity, .vx = vx, .vy = vy, .vz = vz, .fall = 0,
+               .spin = spin, .growth = grow, .darknessChange = 0, .opacityChange = -1, .life = life,
+               .texture = EffectSmokeTexture});
 }
 
 // The rolling smoke of rows 4 and 5: the same draws, opposite spin.
 void RollingSmoke(Vec3 p, float spin) { SmokePuff(p, {3, 2, 10, 6, 5}, spin, 0.01f, 100, 100); }
 
 void FireAndSmoke(Vec3 p) {
-  SpawnEffect(p.x, p.y, p.z, RandomAngle(), 2.0f, 0, 160, 0, 0, 0, 0, 0, 0, 0, 0, 2,
-              EffectFlashTexture);
-  SpawnEffect(p.x, p.y, p.z, RandomAngle(), 1.8f, 220, 150, 0, 0.01f, 0, 0, 0, 0.01f, 0, -3, 50,
-              EffectSmokeTexture);
+  SpawnEffect({.x = p.x, .y = p.y, .z = p.z, .rotation = RandomAngle(), .size = 2.0f, .darkness = 0,
+               .opacity = 160, .vx = 0, .vy = 0, .vz = 0, .fall = 0, .spin = 0, .growth = 0,
+               .darknessChange = 0, .opacityChange = 0, .life = 2, .texture = EffectFlashTexture});
+  SpawnEffect({.x = p.x, .y = p.y, .z = p.z, .rotation = RandomAngle(), .size = 1.8f,
+               .darkness = 220, .opacity = 150, .vx = 0, .vy = 0.01f, .vz = 0, .fall = 0, .spin = 0,
+               .growth = 0.01f, .darknessChange = 0, .opacityChange = -3, .life = 50,
+               .texture = EffectSmokeTexture});
   SmokePuff(p, {2, 1, 5, 3, 2}, 0, 0.015f, 120, 120);
   RollingSmoke(p, 0.017453f);
   RollingSmoke(p, -0.017453f);
-  SpawnEffect(p.x, p.y, p.z, RandomAngle(), 3.0f, 0, 60, 0, 0, 0, 0, 0, 0.5f, 0, -10, 255,
-              EffectSmokeTexture);
+  SpawnEffect({.x = p.x, .y = p.y, .z = p.z, .rotation = RandomAngle(), .size = 3.0f, .darkness = 0,
+               .opacity = 60, .vx = 0, .vy = 0, .vz = 0, .fall = 0, .spin = 0, .growth = 0.5f,
+               .darknessChange = 0, .opacityChange = -10, .life = 255,
+               .texture = EffectSmokeTexture});
 }
 
 struct BlastPart {
@@ -79,11 +85,15 @@ void HurtCharacter(int j, Vec3 p, bool byPlayer) {
     if (!(d < BlastReach) || SegmentBlocked(p, t) != 0) continue;
     c.hp = static_cast<int16_t>(c.hp + static_cast<int>((BlastReach - d) * -part.damage));
     if (ConfigData.ParticleEffects != 0) {
-      SpawnEffect(t.x, t.y, t.z, RandomAngle(), 0.2f, 0, 240, 0, 0, 0, 0, 0, 0.08f, 0, -20, 255,
-                  EffectBloodTexture);
+      SpawnEffect({.x = t.x, .y = t.y, .z = t.z, .rotation = RandomAngle(), .size = 0.2f,
+                   .darkness = 0, .opacity = 240, .vx = 0, .vy = 0, .vz = 0, .fall = 0, .spin = 0,
+                   .growth = 0.08f, .darknessChange = 0, .opacityChange = -20, .life = 255,
+                   .texture = EffectBloodTexture});
     } else {
-      SpawnEffect(t.x, t.y, t.z, RandomAngle(), 0.4f, 0, 120, 0, 0, 0, 0, 0, 0.03f, 0, -10, 255,
-                  EffectSmokeTexture);
+      SpawnEffect({.x = t.x, .y = t.y, .z = t.z, .rotation = RandomAngle(), .size = 0.4f,
+                   .darkness = 0, .opacity = 120, .vx = 0, .vy = 0, .vz = 0, .fall = 0, .spin = 0,
+                   .growth = 0.03f, .darknessChange = 0, .opacityChange = -10, .life = 255,
+                   .texture = EffectSmokeTexture});
     }
     // Thrown away from the blast; the body moves by it in its next update.
     Vec3 n = p - t;
@@ -92,9 +102,7 @@ void HurtCharacter(int j, Vec3 p, bool byPlayer) {
     c.vx -= k * n.x;
     c.vy -= k * n.y;
     c.vz -= k * n.z;
-    int from = static_cast<int>(WrapAngle(SafeAtan2(p.x - c.x, p.z - c.z)) * 57.29579f);
-    if (from <= -180) from = 180;  // -180 would read as no hit at all
-    c.hitFrom = static_cast<int16_t>(from);
+    c.hitFrom = HitFromDirection(SafeAtan2(p.x - c.x, p.z - c.z));
   }
   if (byPlayer && before > 0 && c.hp <= 0) Kills++;
 }
@@ -103,8 +111,10 @@ void BreakArticle(Article& a, Vec3 p) {
   const Vec3 at{a.x, a.y, a.z};
   const float d = Length(p - at);
   if (!(d < BlastReach) || SegmentBlocked(p, at) != 0) return;
-  SpawnEffect(at.x, at.y, at.z, RandomAngle(), 0.25f, 10, 180, 0, 0.01f, 0, 0, 0, 0.04f, 0, -12,
-              255, EffectSmokeTexture);
+  SpawnEffect({.x = at.x, .y = at.y, .z = at.z, .rotation = RandomAngle(), .size = 0.25f,
+               .darkness = 10, .opacity = 180, .vx = 0, .vy = 0.01f, .vz = 0, .fall = 0, .spin = 0,
+               .growth = 0.04f, .darknessChange = 0, .opacityChange = -12, .life = 255,
+               .texture = EffectSmokeTexture});
   if (ValidArticleKind(a.kind)) PlaySoundAt(at.x, at.y, at.z, ArticleKind[a.kind].hitSound, 92);
   const int left = a.durability + static_cast<int>((BlastReach - d) * -13.333334f);
   a.durability = left <= 0 ? static_cast<int8_t>(-25) : static_cast<int8_t>(left);

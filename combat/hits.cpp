@@ -3,20 +3,20 @@
 #include <cmath>
 
 #include "ai/noise.h"
-#include "app/config.h"
-#include "app/random.h"
 #include "combat/bullets.h"
+#include "combat/decals.h"
 #include "combat/effects.h"
 #include "combat/human.h"
 #include "combat/stats.h"
-#include "render/decals.h"
+#include "core/angles.h"
+#include "core/config.h"
+#include "core/random.h"
 #include "world/articles.h"
 #include "world/blockmap.h"
 #include "world/collision.h"
 
 namespace {
 
-constexpr float OneDegree = 0.017453289f;
 constexpr int SoundFlesh = 5;
 
 struct HitZone {
@@ -43,18 +43,22 @@ constexpr HitZone Zones[3] = {
 };
 constexpr int HeadZone = 2;
 
-float RandomAngle() { return static_cast<float>(Random() % 360) * OneDegree; }
-
 // The looks of a hit: blood, drops and a splash on the wall behind, or a
 // grey puff when particle effects are off.
 void ShowHit(const Bullet& b, const HitZone& zone, Vec3 p, Vec3 s, bool robot) {
   if (ConfigData.ParticleEffects == 0) {
-    SpawnEffect(p.x, p.y, p.z, RandomAngle(), 0.3f, 20, 120, -0.12f * s.x, -0.12f * s.y + 0.01f,
-                -0.12f * s.z, 0.0f, 0.0f, 0.03f, 0, -5, 24, EffectSmokeTexture);
+    SpawnEffect({.x = p.x, .y = p.y, .z = p.z, .rotation = RandomAngle(), .size = 0.3f,
+                 .darkness = 20, .opacity = 120, .vx = -0.12f * s.x, .vy = -0.12f * s.y + 0.01f,
+                 .vz = -0.12f * s.z, .fall = 0.0f, .spin = 0.0f, .growth = 0.03f,
+                 .darknessChange = 0, .opacityChange = -5, .life = 24,
+                 .texture = EffectSmokeTexture});
     return;
   }
-  SpawnEffect(p.x, p.y, p.z, RandomAngle(), 0.15f, 0, 240, -0.1f * s.x, -0.1f * s.y, -0.1f * s.z,
-              0.0f, 0.0f, zone.entryGrowth, 0, -12, 20, EffectBloodTexture);
+  SpawnEffect({.x = p.x, .y = p.y, .z = p.z, .rotation = RandomAngle(), .size = 0.15f,
+               .darkness = 0, .opacity = 240, .vx = -0.1f * s.x, .vy = -0.1f * s.y,
+               .vz = -0.1f * s.z, .fall = 0.0f, .spin = 0.0f, .growth = zone.entryGrowth,
+               .darknessChange = 0, .opacityChange = -12, .life = 20,
+               .texture = EffectBloodTexture});
   if (robot) return;
   const int drops = static_cast<int>(static_cast<float>(b.power) * zone.dropsPerPower);
   for (int k = 0; k < drops; k++) {
@@ -64,8 +68,10 @@ void ShowHit(const Bullet& b, const HitZone& zone, Vec3 p, Vec3 s, bool robot) {
     const float vy = static_cast<float>(Random() % 13 - 6) * 0.01f + 0.03f;
     const float vx = static_cast<float>(Random() % 13 - 6) * 0.01f;
     const float size = 0.16f + 0.04f * static_cast<float>(Random() % 5 - 2);
-    SpawnEffect(p.x, p.y, p.z, RandomAngle(), size, 0, 255, vx, vy, vz, 0.0f, -0.01f, 0.01f, 0, -5,
-                life, EffectBloodTexture);
+    SpawnEffect({.x = p.x, .y = p.y, .z = p.z, .rotation = RandomAngle(), .size = size,
+                 .darkness = 0, .opacity = 255, .vx = vx, .vy = vy, .vz = vz, .fall = -0.01f,
+                 .spin = 0.0f, .growth = 0.01f, .darknessChange = 0, .opacityChange = -5,
+                 .life = life, .texture = EffectBloodTexture});
   }
   if (b.power > 32 || Random() % 2 == 0) {
     const int reach = b.pierce >= 1 ? zone.reachPiercing : zone.reach;
@@ -121,9 +127,7 @@ int BulletHitsCharacter(Bullet& b, int ci, Vec3 s) {
   c.vz = zone.push * s.z;
   PlaySoundAt(p.x, p.y, p.z, SoundFlesh, zone.gain);
   MakeNoise(p.x, p.y, p.z, zone.noise, NoiseEveryone);
-  int from = static_cast<int>(WrapAngle(b.yaw + 3.141592f) * 57.29579f);
-  if (from <= -180) from = 180;  // -180 would read as no hit at all
-  c.hitFrom = static_cast<int16_t>(from);
+  c.hitFrom = HitFromDirection(b.yaw + 3.141592f);
 
   if (b.tally == TallyBullet) {
     BulletHits++;
@@ -142,8 +146,10 @@ int BulletHitsCharacter(Bullet& b, int ci, Vec3 s) {
   b.pierce = static_cast<int8_t>(b.pierce - 1);
   b.lastHit = static_cast<int8_t>(ci);
   if (ConfigData.ParticleEffects != 0) {
-    SpawnEffect(p.x, p.y, p.z, RandomAngle(), 0.08f, 0, 240, 0.6f * s.x, 0.6f * s.y, 0.6f * s.z,
-                0.0f, 0.0f, 0.06f, 0, -24, 10, EffectBloodTexture);
+    SpawnEffect({.x = p.x, .y = p.y, .z = p.z, .rotation = RandomAngle(), .size = 0.08f,
+                 .darkness = 0, .opacity = 240, .vx = 0.6f * s.x, .vy = 0.6f * s.y,
+                 .vz = 0.6f * s.z, .fall = 0.0f, .spin = 0.0f, .growth = 0.06f, .darknessChange = 0,
+                 .opacityChange = -24, .life = 10, .texture = EffectBloodTexture});
   }
   return 0;
 }
@@ -154,10 +160,14 @@ void BulletHitsArticle(Bullet& b, int ai, Vec3 s) {
   const ArticleKindSpec& kind = ArticleKind[a.kind];
   const Vec3 p{b.x, b.y, b.z};
   if (Length(p - Vec3{a.x, a.y, a.z}) > static_cast<float>(kind.size) * 0.013f) return;
-  SpawnEffect(p.x, p.y, p.z, RandomAngle(), 0.1f, 10, 160, -0.12f * s.x, -0.12f * s.y + 0.01f,
-              -0.12f * s.z, 0.0f, 0.0f, 0.01f, 0, -12, EffectLivesUntilFaded, EffectSmokeTexture);
-  SpawnEffect(p.x, p.y, p.z, RandomAngle(), 0.1f, 10, 160, 0.12f * s.x, 0.12f * s.y + 0.01f,
-              0.12f * s.z, 0.0f, 0.0f, 0.01f, 0, -12, EffectLivesUntilFaded, EffectSmokeTexture);
+  SpawnEffect({.x = p.x, .y = p.y, .z = p.z, .rotation = RandomAngle(), .size = 0.1f,
+               .darkness = 10, .opacity = 160, .vx = -0.12f * s.x, .vy = -0.12f * s.y + 0.01f,
+               .vz = -0.12f * s.z, .fall = 0.0f, .spin = 0.0f, .growth = 0.01f, .darknessChange = 0,
+               .opacityChange = -12, .life = EffectLivesUntilFaded, .texture = EffectSmokeTexture});
+  SpawnEffect({.x = p.x, .y = p.y, .z = p.z, .rotation = RandomAngle(), .size = 0.1f,
+               .darkness = 10, .opacity = 160, .vx = 0.12f * s.x, .vy = 0.12f * s.y + 0.01f,
+               .vz = 0.12f * s.z, .fall = 0.0f, .spin = 0.0f, .growth = 0.01f, .darknessChange = 0,
+               .opacityChange = -12, .life = EffectLivesUntilFaded, .texture = EffectSmokeTexture});
   const int durability = a.durability + static_cast<int>(static_cast<float>(b.power) * -0.25f);
   if (durability <= 0) {
     a.durability = -25;  // the debris countdown

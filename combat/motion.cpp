@@ -4,17 +4,17 @@
 
 #include <cmath>
 
-#include "app/game.h"
-#include "app/random.h"
 #include "combat/pickups.h"
 #include "combat/weapons.h"
+#include "core/angles.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "world/collision.h"
 
 int SlideTimer[MaxHumans];
 
 namespace {
 
-constexpr float OneDegree = 0.017453289f;
 constexpr float PitchLimit = 1.2217302f;  // 70 degrees up or down while alive
 
 void NormalUpdate(int i) {

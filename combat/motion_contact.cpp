@@ -3,18 +3,17 @@
 #include <cmath>
 
 #include "ai/noise.h"
-#include "app/config.h"
-#include "app/random.h"
 #include "combat/control_word.h"
 #include "combat/effects.h"
 #include "combat/motion.h"
+#include "core/angles.h"
+#include "core/config.h"
+#include "core/random.h"
 #include "world/vecmath.h"
 
 namespace {
 
-constexpr float OneDegree = 0.017453289f;
 constexpr float HalfTurn = 3.1415927f;
-constexpr float RadiansToDegrees = 57.29579f;
 constexpr int BlowSound = 5;
 
 // Takes part in the world: can be pushed and struck.
@@ -31,8 +30,10 @@ void SprayBlood(Vec3 e) {
     const float vy = 0.025f + 0.005f * static_cast<float>(Random() % 21 - 10);
     const float vz = 0.005f * static_cast<float>(Random() % 21 - 10);
     const uint8_t life = static_cast<uint8_t>(15 + Random() % 11);
-    SpawnEffect(e.x, e.y, e.z, rotation, size, 0, 255, vx, vy, vz, 0.0f, -0.009f, 0.01f, 0, -8,
-                life, EffectBloodTexture);
+    SpawnEffect({.x = e.x, .y = e.y, .z = e.z, .rotation = rotation, .size = size, .darkness = 0,
+                 .opacity = 255, .vx = vx, .vy = vy, .vz = vz, .fall = -0.009f, .spin = 0.0f,
+                 .growth = 0.01f, .darknessChange = 0, .opacityChange = -8, .life = life,
+                 .texture = EffectBloodTexture});
   }
 }
 
@@ -74,8 +75,6 @@ void StrikeBlow(int i) {
     if (ConfigData.ParticleEffects != 0) SprayBlood(e);
     PlaySoundAt(e.x, e.y, e.z, BlowSound, 65);
     MakeNoise(e.x, e.y, e.z, 4.0f, NoiseEveryone);
-    int from = static_cast<int>(WrapAngle(a.yaw + HalfTurn) * RadiansToDegrees);
-    if (from <= -180) from = 180;  // -180 would read as no hit at all
-    b.hitFrom = static_cast<int16_t>(from);
+    b.hitFrom = HitFromDirection(a.yaw + HalfTurn);
   }
 }

@@ -3,14 +3,14 @@
 // never moves: no velocity and no gravity, so one killed in mid-air stays there.
 #include <cmath>
 
-#include "app/random.h"
 #include "combat/effects.h"
 #include "combat/motion.h"
+#include "core/angles.h"
+#include "core/random.h"
 #include "world/vecmath.h"
 
 namespace {
 
-constexpr float OneDegree = 0.017453289f;
 constexpr float QuarterTurn = 1.5707964f;
 constexpr float FallAcceleration = 0.013089966f;  // per frame of the fall, 0.75 degrees
 constexpr float HeadDrop = 0.1047197f;            // 6 degrees a frame
@@ -26,8 +26,10 @@ void RobotSmoke(const Human& h) {
     const float vx = 0.01f * static_cast<float>(Random() % 11 - 5);
     const float vy = 0.01f + 0.01f * static_cast<float>(Random() % 5 - 2);
     const float vz = 0.01f * static_cast<float>(Random() % 11 - 5);
-    SpawnEffect(x, h.y + 0.2f, z, rotation, size, 0, 80, vx, vy, vz, 0.0f, 0.0f, 0.01f, 0, -1, 80,
-                EffectSmokeTexture);
+    SpawnEffect({.x = x, .y = h.y + 0.2f, .z = z, .rotation = rotation, .size = size, .darkness = 0,
+                 .opacity = 80, .vx = vx, .vy = vy, .vz = vz, .fall = 0.0f, .spin = 0.0f,
+                 .growth = 0.01f, .darknessChange = 0, .opacityChange = -1, .life = 80,
+                 .texture = EffectSmokeTexture});
   }
 }
 

@@ -2,14 +2,14 @@
 #include <cmath>
 
 #include "ai/noise.h"
-#include "app/input.h"
 #include "combat/control_word.h"
 #include "combat/motion.h"
+#include "core/angles.h"
+#include "core/input_state.h"
 
 namespace {
 
 constexpr float TurnStep = 0.013962631f;  // a held key settles at five times this per frame
-constexpr float OneDegree = 0.017453289f;
 constexpr float QuarterTurn = 1.5707964f;
 constexpr float EighthTurn = 0.78539819f;
 

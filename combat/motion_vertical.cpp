@@ -2,8 +2,8 @@
 // sliding off ground too steep to stand on.
 #include <cmath>
 
-#include "app/game.h"
-#include "app/random.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "combat/control_word.h"
 #include "combat/motion.h"
 #include "world/collision.h"

@@ -1,9 +1,9 @@
 // Positional sound: one gain by distance from the camera, no panning.
 #include <cmath>
 
-#include "app/config.h"
-#include "app/game.h"
-#include "app/sound.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/sound_library.h"
 #include "combat/effects.h"
 
 void PlaySoundAt(float x, float y, float z, int sound, int8_t gain) {

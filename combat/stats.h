@@ -8,3 +8,6 @@ extern int PelletHits;       // shotgun pellets that hit (three count as one rou
 extern int HeadShots;        // bullets that hit a head
 extern int PelletHeadShots;  // pellets that hit a head (three count as one)
 extern int Kills;            // characters the player killed, grenades included
+
+// Sets every figure to 0.
+void ClearPlayerStatistics();

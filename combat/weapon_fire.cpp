@@ -4,9 +4,6 @@
 #include <cmath>
 
 #include "ai/noise.h"
-#include "app/game.h"
-#include "app/input.h"
-#include "app/random.h"
 #include "combat/bullets.h"
 #include "combat/control_word.h"
 #include "combat/effects.h"
@@ -14,18 +11,19 @@
 #include "combat/human.h"
 #include "combat/stats.h"
 #include "combat/weapons.h"
+#include "core/angles.h"
+#include "core/game.h"
+#include "core/input_state.h"
+#include "core/random.h"
 
 namespace {
 
-constexpr float OneDegree = 0.017453289f;
 constexpr float EyeHeight = 1.9f;
 constexpr int GrenadeFuse = 153;
 constexpr float GrenadeSpeed = 5.0f;
 constexpr float LauncherKick = 0.34906584f;  // 20 degrees up
 constexpr float HalfDegree = 0.0087266f;     // kick per point of recoil
 constexpr int UnscopedSniperSpread = 20;
-
-float RandomAngle() { return static_cast<float>(Random() % 360) * OneDegree; }
 
 // One angle's scatter: a whole number of steps from -s..s.
 float Scatter(int s) {
@@ -43,18 +41,26 @@ void MuzzleFlashAndSmoke(const Human& h, const WeaponSpec& w, Vec3 m) {
   const float power = static_cast<float>(w.power);
   if (w.suppressed == 0) {
     MakeNoise(m.x, m.y, m.z, 12.0f, NoiseSourceOf(h.team));
-    SpawnEffect(m.x, m.y, m.z, RandomAngle(), power * 0.003f, 0, 160, 0, 0, 0, 0, 0, 0, 0, 0, 1,
-                EffectFlashTexture);
+    SpawnEffect({.x = m.x, .y = m.y, .z = m.z, .rotation = RandomAngle(), .size = power * 0.003f,
+                 .darkness = 0, .opacity = 160, .vx = 0, .vy = 0, .vz = 0, .fall = 0, .spin = 0,
+                 .growth = 0, .darknessChange = 0, .opacityChange = 0, .life = 1,
+                 .texture = EffectFlashTexture});
   } else {
     MakeNoise(m.x, m.y, m.z, 3.0f, NoiseSourceOf(h.team));
-    SpawnEffect(m.x, m.y, m.z, RandomAngle(), 0.06f, 0, 120, 0, 0, 0, 0, 0, 0, 0, 0, 1,
-                EffectFlashTexture);
+    SpawnEffect({.x = m.x, .y = m.y, .z = m.z, .rotation = RandomAngle(), .size = 0.06f,
+                 .darkness = 0, .opacity = 120, .vx = 0, .vy = 0, .vz = 0, .fall = 0, .spin = 0,
+                 .growth = 0, .darknessChange = 0, .opacityChange = 0, .life = 1,
+                 .texture = EffectFlashTexture});
   }
   const Vec3 d = Aim(h);
-  SpawnEffect(m.x, m.y, m.z, RandomAngle(), power * 0.002f, 0, 120, 0.015f * d.x,
-              0.015f * d.y + 0.002f, 0.015f * d.z, 0, 0, 0.015f, 0, -12, 12, EffectSmokeTexture);
-  SpawnEffect(m.x, m.y, m.z, RandomAngle(), power * 0.0016f, 0, 120, 0.04f * d.x, 0.04f * d.y,
-              0.04f * d.z, 0, 0, 0.016f, 0, -14, 10, EffectSmokeTexture);
+  SpawnEffect({.x = m.x, .y = m.y, .z = m.z, .rotation = RandomAngle(), .size = power * 0.002f,
+               .darkness = 0, .opacity = 120, .vx = 0.015f * d.x, .vy = 0.015f * d.y + 0.002f,
+               .vz = 0.015f * d.z, .fall = 0, .spin = 0, .growth = 0.015f, .darknessChange = 0,
+               .opacityChange = -12, .life = 12, .texture = EffectSmokeTexture});
+  SpawnEffect({.x = m.x, .y = m.y, .z = m.z, .rotation = RandomAngle(), .size = power * 0.0016f,
+               .darkness = 0, .opacity = 120, .vx = 0.04f * d.x, .vy = 0.04f * d.y,
+               .vz = 0.04f * d.z, .fall = 0, .spin = 0, .growth = 0.016f, .darknessChange = 0,
+               .opacityChange = -14, .life = 10, .texture = EffectSmokeTexture});
 }
 
 void Tag(int bullet, uint8_t tally) {
@@ -111,8 +117,11 @@ void EjectCase(int i, const WeaponSpec& w) {
          0.001f * static_cast<float>(across)};
   RotateVec(u, 0.0f, h.tilt + h.pitch, h.yaw);
   const float spin = static_cast<float>(Random() % 61 - 30) * OneDegree;
-  SpawnEffect(c.x, c.y, c.z, RandomAngle(), static_cast<float>(w.power) * 0.0006f, 0, 255,
-              u.x + h.vx, u.y, u.z + h.vz, spin, -0.015f, 0, 0, 0, 25, EffectCaseTexture);
+  SpawnEffect({.x = c.x, .y = c.y, .z = c.z, .rotation = RandomAngle(),
+               .size = static_cast<float>(w.power) * 0.0006f, .darkness = 0, .opacity = 255,
+               .vx = u.x + h.vx, .vy = u.y, .vz = u.z + h.vz, .fall = -0.015f, .spin = spin,
+               .growth = 0, .darknessChange = 0, .opacityChange = 0, .life = 25,
+               .texture = EffectCaseTexture});
 }
 
 // The aim kicks up; an open sight widens the spread instead of jumping.

@@ -4,15 +4,15 @@
 
 #include <cmath>
 
-#include "app/game.h"
-#include "app/input.h"
 #include "combat/control_word.h"
 #include "combat/human.h"
 #include "combat/pickups.h"
+#include "core/angles.h"
+#include "core/game.h"
+#include "core/input_state.h"
 
 namespace {
 
-constexpr float OneDegree = 0.017453289f;
 constexpr float LoweredForReload = -0.34906584f;  // the weapon is held 20 degrees down
 
 void Drop(Human& h) {

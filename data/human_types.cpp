@@ -1,6 +1,7 @@
 // The character types that point data creates characters from.
-#include "combat/human.h"
+#include "data/human_types.h"
 #include "data/variant.h"
+#include "data/weapons.h"
 
 namespace {
 // In the alternative build every type carries the grenade launcher in both hands.

@@ -1,6 +1,6 @@
 // The names the HUD shows for each weapon number: twelve characters padded
 // with blanks, except the grenade launcher's, which is stored unpadded.
-#include "combat/human.h"
+#include "data/weapons.h"
 
 constexpr char WeaponNames[WeaponCount][WeaponNameSize] = {
     "NONE        ",  // 0

@@ -1,6 +1,6 @@
 // The weapon table, one row per weapon number.  Distances are in hundredths
 // of a world unit; model, texture and sound fields are slot numbers.
-#include "combat/human.h"
+#include "data/weapons.h"
 #include "data/variant.h"
 
 // The alternative build's "M1" is a 38-pellet, bottomless, rapid-fire

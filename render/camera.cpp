@@ -1,7 +1,8 @@
 // The view from the global camera and the in-mission player camera.
-#include "app/game.h"
-#include "app/input.h"
 #include "combat/human.h"
+#include "core/angles.h"
+#include "core/game.h"
+#include "core/input_state.h"
 #include "platform/maths.h"
 #include "render/device.h"
 #include "world/collision.h"
@@ -14,7 +15,6 @@ int CameraViewSeen = 0;
 namespace {
 
 constexpr int VK_NUMPAD4 = 0x64, VK_NUMPAD5 = 0x65, VK_NUMPAD6 = 0x66, VK_NUMPAD8 = 0x68;
-constexpr float OneDegree = 0.017453289f;
 constexpr float TwoDegrees = 0.034906577f;
 constexpr float OneAndAHalfDegrees = 0.026179934f;
 

@@ -1,11 +1,12 @@
 // Characters are put together from four meshes each frame: upper body, the
 // legs of the animation frame, the arms pose of the weapon, and the weapon.
-#include "app/game.h"
-#include "app/input.h"
 #include "combat/human.h"
+#include "core/game.h"
+#include "core/input_state.h"
 #include "render/device.h"
 #include "render/meshes.h"
 #include "render/scene3d.h"
+#include "render/skins.h"
 #include "world/population.h"
 #include "world/vecmath.h"
 
@@ -55,7 +56,7 @@ void DrawArmsAndWeapon(const Human& p) {
 void DrawCharacters() {
   for (int i = 0; i < MaxHumans; i++) {
     const Human& p = Humans[i];
-    if (p.state == 0 || !ValidHumanType(p.type)) continue;
+    if (p.state == HumanFree || !ValidHumanType(p.type)) continue;
     // In the first-person view the player's own body is never drawn, and its
     // arms and weapon only with ShowOwnArms.
     bool ownView = FirstPersonView == 1 && i == PlayerIndex;

@@ -1,4 +1,5 @@
-// The display device, the fixed texture slots, fog, projection and cameras.
+// The display device, the fixed texture slots, the fog table and the cameras.
+// One frame's drawing is render/render_frame.h.
 #pragma once
 #include <cstdint>
 
@@ -22,19 +23,13 @@ extern int CameraViewSeen;
 
 int CreateDisplay();      // 1 or 0 (the message has been shown)
 void ReleaseDisplay();
-void RenderFrame();
+// A device failure's box, captioned "ERROR".
+void ShowDeviceError(const char* text);
 void SetViewFromCamera();
 void UpdatePlayerCamera();
 
 // The fixed render states of the whole run (again after a reset).
 void SetFixedRenderStates();
-// The fog colour RenderFrame uses in the current state (ARGB, alpha 255).
-uint32_t FrameFogColour();
-// The vertical field of view of the frame, in radians, from the scope and view.
-float FrameFieldOfView();
-// How RenderFrame opens a frame: clear, begin the scene, fog, the projection
-// with this field of view (radians), the view from Camera, map vertices.
-void BeginSceneFrame(float fieldOfView);
 
 // Loads a texture file into a slot (releasing what it held); levels 0 = the
 // full mip chain.  1 when the slot holds a texture afterwards.  A file that

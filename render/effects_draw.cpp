@@ -1,5 +1,5 @@
 // Effect sprites as camera-facing squares, farthest first.
-#include "app/game.h"
+#include "core/game.h"
 #include "platform/gfx.h"
 #include "render/device.h"
 #include "render/scene3d.h"

@@ -1,8 +1,8 @@
 // What a frame draws between the view and Present: the 3-D pass where the
 // state has one, the state's 2-D overlay, then the timed messages and the
 // brightness overlay every state ends with.
-#include "app/config.h"
-#include "app/game.h"
+#include "core/config.h"
+#include "core/game.h"
 #include "render/device.h"
 #include "render/hud.h"
 #include "render/overlay.h"

@@ -41,3 +41,4 @@ void DrawActionBanner();   // "RELOADING" / "CHANGING"
 void DrawProcessingSpeed();
 void DrawAimingMarks();    // crosshair or scope lines, first-person view only
 void DrawWeaponPictures(); // the two carried weapons, HudMode 0 only
+void DrawMissionMessage(); // the current line with its shadow, dimmed while fading

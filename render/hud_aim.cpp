@@ -2,9 +2,9 @@
 // scope lines, and the two carried weapons drawn as turning pictures.
 #include <cmath>
 
-#include "app/config.h"
-#include "app/game.h"
-#include "app/input.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/input_state.h"
 #include "combat/human.h"
 #include "platform/maths.h"
 #include "render/hud.h"

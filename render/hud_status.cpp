@@ -2,9 +2,9 @@
 // processing-speed notice, the hit flash and the mission fades.
 #include <cstdio>
 
-#include "app/config.h"
-#include "app/game.h"
-#include "app/input.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/input_state.h"
 #include "combat/human.h"
 #include "render/hud.h"
 #include "render/overlay.h"

@@ -6,7 +6,7 @@
 #include "platform/gfx.h"
 #include "platform/mesh_levels.h"
 #include "render/mesh_cull.h"
-#include "render/decals.h"  // UpdateDecals is called with the mesh steps
+#include "combat/decals.h"  // UpdateDecals is called with the mesh steps
 
 // A slot holds one merged mesh in position + uv vertices (empty: null buffers).
 struct MeshSlot {

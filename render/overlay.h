@@ -43,20 +43,5 @@ void DrawFontText(const char* text, int left, int top, uint32_t colour, int font
 void DrawFontTextCentred(const char* text, int left, int right, int top, uint32_t colour,
                          int font);
 
-// Timed messages: fade in over 32 frames, stay 64, fade out over 31.
-constexpr int TimedMessageCount = 5;
-struct TimedMessage {
-  float x, y, glyphWidth, glyphHeight;
-  char text[64];
-  uint8_t red, green, blue;
-  int16_t age;  // -1 = free
-};
-extern TimedMessage TimedMessages[TimedMessageCount];
-
-void ShowTimedMessage(int x, int y, int glyphWidth, int glyphHeight, const char* text,
-                      int red, int green, int blue);
-void AgeTimedMessages();
+// Draws the timed messages of core/timed_messages.h.
 void DrawTimedMessages();
-void ClearTimedMessages();
-// The alpha of a timed message of this age.
-int TimedMessageAlpha(int age);

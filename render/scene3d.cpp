@@ -1,10 +1,11 @@
 #include "render/scene3d.h"
 
-#include "app/config.h"
-#include "app/game.h"
+#include "combat/decals.h"
+#include "core/config.h"
+#include "core/game.h"
 #include "platform/gfx.h"
-#include "render/decals.h"
 #include "render/device.h"
+#include "render/map_buffers.h"
 #include "render/meshes.h"
 #include "world/blockmap.h"
 

@@ -16,6 +16,8 @@ void DrawBullets();
 void DrawPickups();
 void DrawGrenades();
 void DrawArticles();
+// Alpha-tested quads, one per live decal.
+void DrawDecals();
 
 // Effects in front of or level with the eye, farthest first, ending with -1
 // when fewer than all slots are listed.

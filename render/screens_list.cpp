@@ -1,7 +1,7 @@
 // The mission select screen over its demo: the list panel, rows, buttons,
 // list switch, scroll bar, version, pointer, logo and the fade-in.
-#include "app/flow.h"
-#include "app/game.h"
+#include "core/flow_state.h"
+#include "core/game.h"
 #include "platform/os.h"
 #include "render/hud.h"
 #include "render/overlay.h"

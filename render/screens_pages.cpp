@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/flow.h"
-#include "app/game.h"
+#include "core/flow_state.h"
+#include "core/game.h"
 #include "combat/stats.h"
 #include "data/mission_catalogue.h"
 #include "render/hud.h"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/flow_state.h"
+#include "data/mission_catalogue.h"
 #include "platform/os.h"
 #include "world/text_lines.h"
 
@@ -85,4 +87,11 @@ void ScanAddons() {
     AddAddonFile(f.c_str());
   }
   SortAddons();
+}
+
+int ShownListLength() { return AddonListShown ? AddonCount : StandardMissionCount; }
+
+const char* ShownListName(int row) {
+  if (row < 0 || row >= ShownListLength()) return "";
+  return AddonListShown ? AddonNames[row] : MissionCatalogue[row].listName;
 }

@@ -23,3 +23,8 @@ void SortAddons();
 // Letter case ignored for A..Z only, bytes compared as signed values: 1 when
 // a sorts first, 2 when b does, 0 when they are equal.
 int CompareNoCase(const char* a, const char* b);
+
+// Rows of the mission list shown (built-in or add-on), and the name a row
+// shows ("" outside the list).
+int ShownListLength();
+const char* ShownListName(int row);

@@ -1,6 +1,6 @@
 #include "world/articles.h"
 
-#include "app/random.h"
+#include "core/random.h"
 #include "world/collision.h"
 
 // model, texture, size, durability, hit sound, lift.

@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstring>
 
-#include "app/error.h"
-#include "app/game.h"
+#include "core/error.h"
+#include "core/game.h"
 #include "platform/os.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -102,7 +102,7 @@ int ReadBlockBytes(const uint8_t* data, size_t size) {
   return ReadFrom(source);
 }
 
-void LoadBlockMap(const char* directory, const char* fileName) {
+int ReadBlockMap(const char* directory, const char* fileName) {
   char path[1024];
   int length = snprintf(path, sizeof path, "%s%s", directory ? directory : "",
                         fileName ? fileName : "");
@@ -111,12 +111,9 @@ void LoadBlockMap(const char* directory, const char* fileName) {
   if (!file) {
     ShowError("error", "block data open failed");
     Running = 0;
-    return;
+    return 0;
   }
   ReadBlockFile(file);
   fclose(file);
-
-  LoadBlockMapTextures(directory ? directory : "");
-  PrepareBlockMapData();
-  CreateBlockMapBuffers();
+  return 1;
 }

@@ -1,12 +1,12 @@
 // The block map of a mission: up to 160 hexahedral blocks read from a .bd1
-// file, the per-face data the collision queries use, and the lit vertex
-// buffers the map is drawn from.
+// file and the per-face data the collision queries use.  render/map_buffers.h
+// draws it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
-#include "platform/gfx.h"
 #include "world/vecmath.h"
 
 constexpr int MaxBlocks = 160;
@@ -62,40 +62,27 @@ inline const Vec3& FaceNormal(int g) {
 // 0 below -limit, 1 for -limit..0, 2 for above 0..limit, 3 above limit.
 int BandOf(float value, float limit);
 
-// The 24-byte map vertex: position in file units, ARGB colour, uv.
-using MapVertex = GfxMapVertex;
-// One buffer per texture that has faces (the map's textures are TextureSlots 0..9).
-extern GfxVertexBuffer MapVertexBuffers[MapTextureCount];
+// ---- loading ----
+// Reads directory + fileName (plain concatenation) into the tables.  A file
+// that cannot be opened shows "block data open failed", ends the game after
+// this frame, leaves everything as it was and returns 0.  The whole load of
+// a map (its textures and vertex buffers too) is LoadBlockMap in render/.
+int ReadBlockMap(const char* directory, const char* fileName);
 
-// ---- loading and drawing ----
-// Loads directory + fileName (plain concatenation), its ten textures, and
-// prepares the derived data and vertex buffers.  A file that cannot be opened
-// shows "block data open failed", ends the game after this frame and leaves
-// everything as it was.
-void LoadBlockMap(const char* directory, const char* fileName);
-// Drops the map's textures and vertex buffers; the block data stays.
-void ReleaseBlockMap();
-// Draws the map: the device must be in a scene with the frame's view,
-// projection and states set.  Sets its own world transform.
-void DrawBlockMap();
-
-// The pieces of LoadBlockMap, for the tools and tests.
+// The pieces of the load, for the tools and tests.
 // Reads names, count and blocks from an open file, bounded to 0..160 blocks
 // and to what the file holds.  Returns the number of blocks read.
 int ReadBlockFile(FILE* file);
 // The same from bytes in memory.
 int ReadBlockBytes(const uint8_t* data, size_t size);
-// Loads the ten textures from directory + name into TextureSlots 0..9.
-void LoadBlockMapTextures(const char* directory);
-// Builds the vertex buffers of the textures that have faces.
-void CreateBlockMapBuffers();
 // Normals, centres, planes, bands and faces per texture from the blocks.
 void PrepareBlockMapData();
-// The baked grey level of a face with unit normal n (193 for a zero normal).
-int FaceShade(Vec3 n);
-// The six vertices of face f of block b, as the vertex buffers hold them.
-void BuildFaceVertices(int b, int f, MapVertex out[6]);
-// The vertices of texture t's buffer: FacesPerTexture[t] * 6 into out.
-int BuildTextureVertices(int t, MapVertex* out, int capacity);
 // The name of texture t, cut at its field and terminated.
 void TextureName(int t, char out[TextureNameSize + 1]);
+
+// ---- writing (the tools and the map compiler) ----
+// The header: the ten name fields as given, then the count as stored.
+void WriteBlockFileHeader(std::vector<uint8_t>& out,
+                          const char names[MapTextureCount][TextureNameSize], int16_t count);
+// One block's 316 bytes.
+void WriteBlock(std::vector<uint8_t>& out, const Block& block);

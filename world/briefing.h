@@ -1,6 +1,7 @@
 // Briefings: the catalogue briefing files, the add-on mission information
-// files (.mif) and the custom object files they name.  What a briefing
-// loads is what the following mission load and its restarts use.
+// files (.mif) and the custom object files they name, read into the tables
+// that the following mission load and its restarts use.  app/briefing_load.h
+// loads a briefing page.
 #pragma once
 #include <cstdio>
 
@@ -23,15 +24,6 @@ extern char AddonPointPath[AddonPathSize];
 // the night tint over the 3-D view.  Both off at start-up.
 extern int ExtraWallProbes;
 extern int NightTint;
-
-// Leaves the game on the briefing page of the current row of the shown list
-// (catalogue or add-on), with its pictures, text, sky and switches loaded.  A
-// file that cannot be opened shows "briefing data open failed" and ends the
-// game after this frame.
-void LoadBriefing();
-// Reads a custom object file into article kind 12 with its model, texture
-// and sound.  A file that does not open leaves kind 12 without them.
-void LoadAddonArticle(const char* path);
 
 // ---- the file readers, for the game, the tools and the fuzzers ----
 // A sky number from a file: 0..5, anything else means no sky.
@@ -75,5 +67,3 @@ struct CustomObject {
 };
 // Reads a custom object file (opened "r"); missing lines read as empty or 0.
 void ReadCustomObject(FILE* file, CustomObject* out);
-// Article kind 12 from a custom object: its model, texture, sound and numbers.
-void ApplyCustomObject(const CustomObject& object);

@@ -1,7 +1,6 @@
-// The mission message file and the message shown on screen.
+// The mission message file and which line is shown, for how long.
 #include <cstring>
 
-#include "render/overlay.h"
 #include "world/points.h"
 #include "world/text_lines.h"
 
@@ -40,14 +39,4 @@ void UpdateMissionMessage() {
   if (MissionMessageLine == -1) return;
   MissionMessageTimer++;
   if (MissionMessageTimer >= MessageShowFrames) MissionMessageLine = -1;
-}
-
-void DrawMissionMessage() {
-  if (MissionMessageLine < 0 || MissionMessageLine >= MessageLineCount) return;
-  bool fading = MissionMessageTimer < 4 || MissionMessageTimer > 162;
-  int shadowAlpha = fading ? 100 : 200;
-  int textAlpha = fading ? 130 : 255;
-  const char* text = MissionMessage[MissionMessageLine];
-  DrawFontTextCentred(text, 1, 641, 341, ColourArgb(shadowAlpha, 0, 0, 0), 0);
-  DrawFontTextCentred(text, 0, 640, 340, ColourArgb(textAlpha, 255, 255, 255), 0);
 }

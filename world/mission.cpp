@@ -3,21 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ai/ai.h"
-#include "app/config.h"
-#include "app/flow.h"
-#include "app/game.h"
-#include "app/input.h"
-#include "combat/human.h"
+#include "core/flow_state.h"
 #include "platform/os.h"
-#include "render/device.h"
 #include "world/addons.h"
-#include "world/articles.h"
-#include "world/blockmap.h"
-#include "world/mission_hooks.h"
-#include "world/objectives.h"
-#include "world/points.h"
-#include "world/population.h"
+#include "core/game.h"
 
 void SplitPath(const char* path, char* directory, int directorySize, char* name, int nameSize) {
   const char* cut = nullptr;
@@ -61,46 +50,4 @@ int MissionFilesFor(int source, MissionFiles* out) {
 
 void SkyPicturePath(int sky, char* out, int size) {
   std::snprintf(out, static_cast<size_t>(size), "./data/sky/sky%d.bmp", sky);
-}
-
-void LoadMission(int source) {
-  GameState = Mission;
-  StateCounter = 0;
-
-  MissionResult = 0;
-  MissionFrames = 0;
-  ClearPlayerStatistics();
-
-  MouseGain = static_cast<float>(ConfigData.MouseSensitivity * 0.01);
-  Camera = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
-  FirstPersonView = 1;
-  ScopeOn = 0;
-  OsSetCursorPos(320, 240);
-
-  UpdateAi(0);
-  EvaluateMission(1);
-
-  ClearOtherMissionTables();
-  for (Human& h : Humans) h.state = HumanFree;
-  ClearArticles();
-  // The player's record has just been freed: only the new point file can
-  // name a player, so a file without one leaves no stale player behind.
-  PlayerIndex = -1;
-
-  ReleaseBlockMap();
-  MissionFiles files;
-  if (MissionFilesFor(source, &files)) {
-    LoadBlockMap(files.blockDirectory, files.blockName);
-    LoadMissionPoints(files.pointDirectory, files.pointName);
-  }
-
-  ReleaseTextureSlot(SkyTextureSlot);
-  if (SkyIndex != 0) {
-    char sky[64];
-    SkyPicturePath(SkyIndex, sky, sizeof sky);
-    LoadTextureSlot(SkyTextureSlot, sky, 0);
-  }
-
-  PopulateMission();
-  LoadSkinTextures();
 }

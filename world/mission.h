@@ -1,12 +1,8 @@
-// The mission catalogue, mission loading and restart.
+// The files a mission load reads: the catalogue row's or the add-on's block
+// and point files, and the sky picture.  The load itself is app/mission_load.h.
 #pragma once
 
 #include "data/mission_catalogue.h"
-
-// source 0: the mission chosen in the list (or a restart); -1: a demo or the
-// opening, always from the catalogue.  Clears every per-mission table, loads
-// the block map, the points and the sky, and populates the mission.
-void LoadMission(int source);
 
 // Splits a path at its last separator ("\", or "/" as Linux paths write it):
 // the name after it (the whole path without one) and the directory before it

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/game.h"
 #include "combat/human.h"
-#include "render/overlay.h"
+#include "core/game.h"
+#include "core/timed_messages.h"
 #include "world/articles.h"
 #include "world/points.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/error.h"
-#include "app/game.h"
+#include "core/error.h"
+#include "core/game.h"
 #include "combat/human.h"
 #include "platform/os.h"
 #include "world/articles.h"

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 constexpr int MaxMapPoints = 200;
 
@@ -52,6 +53,11 @@ struct PointRecord {
   float x, y, z, angle;
   int8_t type, p2, p3, p4;
 };
+
+// Writing (the tools and the mission compiler): the count as stored, then
+// each 20-byte record.
+void WritePointFileCount(std::vector<uint8_t>& out, int16_t count);
+void WritePointRecord(std::vector<uint8_t>& out, const PointRecord& record);
 
 // Reads directory + fileName, resolves the references, finds the script
 // starts and reads the message file beside it.  A file that cannot be opened
@@ -102,5 +108,3 @@ void ReadMessageFile(FILE* file);
 void ShowMissionMessage(int line);
 // Once per mission frame: a message stays 167 frames.
 void UpdateMissionMessage();
-// From the HUD: the current line with its shadow, dimmed while fading.
-void DrawMissionMessage();

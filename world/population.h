@@ -1,17 +1,7 @@
 // Mission population: the characters, pick-ups and articles that the point
-// table describes, and the skin textures of the characters present.
+// table describes.
 #pragma once
 #include <cstdint>
-
-constexpr int SkinCount = 30;
-constexpr int FirstSkinSlot = 20;  // TextureSlots 20..29 hold the mission's skins
-constexpr int SkinSlotCount = 10;
-constexpr uint8_t SkinNotLoaded = 255;
-
-// By skin number: the texture slot holding that skin, or SkinNotLoaded.
-extern uint8_t SkinTextureMap[SkinCount];
-// The skin pictures, "./data/model/<name>.bmp".
-extern const char* const SkinFileNames[SkinCount];
 
 // Creates what every point describes, in table order, with its random draws.
 void PopulateMission();
@@ -23,5 +13,3 @@ int SpawnCharacter(float x, float y, float z, float yaw, int8_t type, int8_t tea
 // type), so the caller can tell that from character 0.
 int TrySpawnCharacter(float x, float y, float z, float yaw, int8_t type, int8_t team,
                       int8_t weapon0, int8_t weapon1, int16_t pathPoint);
-// Loads the skins of every occupied character slot into TextureSlots 20..29.
-void LoadSkinTextures();

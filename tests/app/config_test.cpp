@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
+#include "core/config.h"
+#include "data/key_table.h"
 #include "platform/os.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "app/frame.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "app/input.h"
 #include "app/window.h"
 #include "platform/os.h"

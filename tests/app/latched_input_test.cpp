@@ -7,15 +7,15 @@
 
 #include <cstring>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "app/flow.h"
 #include "app/frame.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "app/input.h"
 #include "combat/human.h"
 #include "combat/stats.h"
 #include "platform/os.h"
-#include "world/briefing.h"
+#include "app/briefing_load.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/flow.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "platform/os.h"
 #include "world/addons.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "platform/os.h"
 
 namespace {

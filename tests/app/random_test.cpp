@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/random.h"
+#include "core/random.h"
 
 TEST(Random, MatchesTheClassicCLibrarySequence) {
   SeedRandom(1);

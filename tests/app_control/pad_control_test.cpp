@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-#include "app/config.h"
-#include "app/game.h"
+#include "core/config.h"
+#include "core/game.h"
 #include "app/input.h"
 #include "app/pad_control.h"
 #include "combat/human.h"

@@ -6,12 +6,13 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "app/config.h"
 #include "app/flow.h"
-#include "app/game.h"
 #include "app/input.h"
+#include "app/mission_load.h"
 #include "combat/control_word.h"
 #include "combat/human.h"
+#include "core/config.h"
+#include "core/game.h"
 #include "platform/os.h"
 #include "world/briefing.h"
 #include "world/mission.h"

@@ -11,6 +11,7 @@
 #include "combat/human.h"
 #include "combat/pickups.h"
 #include "platform/os.h"
+#include "render/map_buffers.h"
 #include "support/block_map_fixture.h"
 #include "world/blockmap.h"
 #include "world/collision.h"

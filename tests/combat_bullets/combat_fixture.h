@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "ai/noise.h"
-#include "app/config.h"
-#include "app/game.h"
 #include "app/input.h"
-#include "app/random.h"
+#include "app/mission_load.h"
+#include "app/reset_tables.h"
 #include "app/sound.h"
 #include "combat/bullets.h"
 #include "combat/control_word.h"
+#include "combat/decals.h"
 #include "combat/effects.h"
 #include "combat/grenades.h"
 #include "combat/human.h"
@@ -23,15 +23,16 @@
 #include "combat/pickups.h"
 #include "combat/stats.h"
 #include "combat/weapons.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "platform/os.h"
-#include "render/decals.h"
 #include "support/block_map_fixture.h"
 #include "support/character_fixture.h"
 #include "world/articles.h"
 #include "world/blockmap.h"
 #include "world/briefing.h"
 #include "world/collision.h"
-#include "world/mission_hooks.h"
 
 // The floor everybody stands on: its top is y = 0.
 inline Block Floor() { return Box(-40, -1, -40, 40, 0, 40); }
@@ -47,20 +48,10 @@ class CombatTest : public ::testing::Test {
   static void SetUpTestSuite() { OsUseHeadless(); }
 
   void SetUp() override {
-    std::memset(Humans, 0, sizeof Humans);
-    std::memset(SlideTimer, 0, sizeof SlideTimer);
-    ClearArticles();
-    PlayerIndex = -1;
-    ExtraWallProbes = 0;
-    MouseTurnX = MouseTurnY = 0;
-    MouseGain = 0.0f;
-    ScopeOn = 0;
+    ResetGameTables();
     ConfigData = ConfigRecord{};
     ConfigData.ParticleEffects = 1;
     Camera = CameraState{500.0f, 500.0f, 500.0f, 0.0f, 0.0f, 0.0f};  // out of earshot
-    ClearOtherMissionTables();
-    RoundsFired = BulletHits = PelletHits = HeadShots = PelletHeadShots = Kills = 7;
-    ClearPlayerStatistics();
     SoundsPlayed.clear();
     savedPlay_ = DSplay;
     SeedRandom(12345);

@@ -2,6 +2,7 @@
 // articles.
 #include <cmath>
 
+#include "combat/stats.h"
 #include "combat_fixture.h"
 
 namespace {

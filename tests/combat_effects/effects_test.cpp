@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "app/config.h"
-#include "app/game.h"
+#include "core/config.h"
+#include "core/game.h"
 #include "app/sound.h"
 #include "combat/effects.h"
 #include "world/articles.h"
@@ -12,14 +12,18 @@
 namespace {
 
 void Spawn(uint8_t opacity, int8_t opacityChange, uint8_t life, float x = 0) {
-  SpawnEffect(x, 0, 0, 0, 1, 0, opacity, 0, 0, 0, 0, 0, 0, 0, opacityChange, life, 12);
+  SpawnEffect({.x = x, .y = 0, .z = 0, .rotation = 0, .size = 1, .darkness = 0, .opacity = opacity,
+               .vx = 0, .vy = 0, .vz = 0, .fall = 0, .spin = 0, .growth = 0, .darknessChange = 0,
+               .opacityChange = opacityChange, .life = life, .texture = 12});
 }
 
 TEST(Effects, SpawnKeepsTheArgumentOrderAndTakesTheLowestFreeSlot) {
   ClearEffects();
   Effects[0].life = 3;  // busy
-  SpawnEffect(1, 2, 3, 0.5f, 0.25f, 10, 200, 0.1f, 0.2f, 0.3f, 0.04f, -0.01f, 0.02f, -3, -5, 9,
-              14);
+  SpawnEffect({.x = 1, .y = 2, .z = 3, .rotation = 0.5f, .size = 0.25f, .darkness = 10,
+               .opacity = 200, .vx = 0.1f, .vy = 0.2f, .vz = 0.3f, .fall = -0.01f, .spin = 0.04f,
+               .growth = 0.02f, .darknessChange = -3, .opacityChange = -5, .life = 9,
+               .texture = 14});
   const Effect& e = Effects[1];
   EXPECT_EQ(e.x, 1);
   EXPECT_EQ(e.y, 2);
@@ -52,7 +56,9 @@ TEST(Effects, AFullTableDropsTheNewOneAndLeavesTheOthers) {
 
 TEST(Effects, OneUpdateMovesSpinsFallsGrowsAndFades) {
   ClearEffects();
-  SpawnEffect(1, 2, 3, 0.5f, 1, 250, 100, 0.5f, 1, -1, 0.25f, -0.5f, 0.125f, 10, -20, 5, 13);
+  SpawnEffect({.x = 1, .y = 2, .z = 3, .rotation = 0.5f, .size = 1, .darkness = 250, .opacity = 100,
+               .vx = 0.5f, .vy = 1, .vz = -1, .fall = -0.5f, .spin = 0.25f, .growth = 0.125f,
+               .darknessChange = 10, .opacityChange = -20, .life = 5, .texture = 13});
   UpdateEffects();
   const Effect& e = Effects[0];
   EXPECT_EQ(e.x, 1.5f);

@@ -10,13 +10,14 @@
 #include <cstring>
 #include <string>
 
-#include "app/config.h"
 #include "app/flow.h"
-#include "app/game.h"
 #include "app/input.h"
-#include "app/random.h"
+#include "app/mission_load.h"
 #include "combat/human.h"
 #include "combat/motion.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "platform/os.h"
 #include "render/device.h"
 #include "world/collision.h"

@@ -9,15 +9,16 @@
 #include <vector>
 
 #include "ai/noise.h"
-#include "app/config.h"
-#include "app/game.h"
 #include "app/input.h"
-#include "app/random.h"
+#include "app/reset_tables.h"
 #include "combat/control_word.h"
 #include "combat/effects.h"
 #include "combat/human.h"
 #include "combat/motion.h"
 #include "combat/pickups.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "platform/os.h"
 #include "support/block_map_fixture.h"
 #include "support/character_fixture.h"
@@ -35,16 +36,8 @@ class MotionTest : public ::testing::Test {
   static void SetUpTestSuite() { OsUseHeadless(); }
 
   void SetUp() override {
-    std::memset(Humans, 0, sizeof Humans);
-    std::memset(SlideTimer, 0, sizeof SlideTimer);
-    PlayerIndex = -1;
-    ExtraWallProbes = 0;
-    MouseTurnX = MouseTurnY = 0;
-    MouseGain = 0.0f;
+    ResetGameTables();
     ConfigData = ConfigRecord{};
-    ClearEffects();
-    ClearNoiseEvents();
-    ClearPickups();
     SeedRandom(12345);
     LoadMap({Floor()});
   }

@@ -9,6 +9,7 @@
 #include "content_paths.h"
 #include "data/mesh_slots.h"
 #include "data/texture_slots.h"
+#include "render/skins.h"
 #include "world/population.h"
 
 TEST(ContentFiles, EveryTextureSlotFileIsStaged) {

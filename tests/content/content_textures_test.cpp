@@ -11,6 +11,7 @@
 #include "data/texture_slots.h"
 #include "platform/image.h"
 #include "render/device.h"
+#include "render/skins.h"
 #include "world/population.h"
 
 namespace {

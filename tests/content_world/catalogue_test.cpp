@@ -3,8 +3,9 @@
 #include <cstring>
 #include <set>
 
+#include "app/briefing_load.h"
 #include "app/flow.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "render/device.h"
 #include "world/briefing.h"
 #include "world_fixture.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "app/game.h"
+#include "core/game.h"
 #include "combat/human.h"
 #include "world/blockmap.h"
 #include "world/collision.h"

@@ -3,7 +3,7 @@
 // point where a character can stand.
 #include <cmath>
 
-#include "app/game.h"
+#include "core/game.h"
 #include "combat/human.h"
 #include "combat/pickups.h"
 #include "world/articles.h"

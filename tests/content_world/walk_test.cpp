@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "app/game.h"
+#include "core/game.h"
 #include "combat/human.h"
 #include "combat/motion.h"
 #include "world/briefing.h"

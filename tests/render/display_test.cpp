@@ -9,6 +9,7 @@
 
 #include "../gfx/image_fixtures.h"
 #include "recording_fixture.h"
+#include "render/render_frame.h"
 
 namespace {
 

@@ -6,14 +6,16 @@
 #include <cstring>
 #include <vector>
 
-#include "app/config.h"
-#include "app/game.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/timed_messages.h"
 #include "platform/font.h"
 #include "platform/gfx.h"
 #include "platform/image.h"
 #include "platform/os.h"
 #include "render/device.h"
 #include "render/overlay.h"
+#include "render/render_frame.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/config.h"
-#include "app/game.h"
+#include "core/config.h"
+#include "core/game.h"
 #include "app/input.h"
 #include "combat/human.h"
 #include "platform/gfx_recording.h"

@@ -1,4 +1,5 @@
 // The timed messages: slots, the fade curve and what they draw.
+#include "core/timed_messages.h"
 #include "recording_fixture.h"
 
 namespace {

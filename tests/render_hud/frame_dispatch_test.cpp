@@ -1,6 +1,7 @@
 // What every state draws around its own overlay: the 3-D pass only where the
 // state has one, fog off and screen vertices for the 2-D part, and the
 // brightness overlay last.
+#include "core/timed_messages.h"
 #include "hud_fixture.h"
 
 namespace hud {

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
 #include "app/flow.h"
-#include "app/game.h"
 #include "app/input.h"
+#include "app/reset_tables.h"
 #include "combat/human.h"
 #include "combat/stats.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/timed_messages.h"
 #include "platform/gfx_recording.h"
 #include "platform/os.h"
 #include "render/device.h"
@@ -137,34 +139,14 @@ class HudTest : public ::testing::Test {
       ReleaseTextureSlot(s);
       TextureSlots[s] = GfxCreateTexture(1, 1, 1, &texel);
     }
-    memset(Humans, 0, sizeof Humans);
-    BlockCount = 0;
-    MissionMessageLine = -1;
-    ClearTimedMessages();
+    ResetGameTables();
     ConfigData.Brightness = 0;
     ConfigData.CrosshairStyle = 0;
     GameState = MissionSelect;
-    StateCounter = 0;
     SavedListTop = 255;
-    FrameCount = 0;
     FramesPerSecond = 34;
-    PlayerIndex = -1;
-    ScopeOn = 0;
-    FirstPersonView = 1;
-    HudMode = 0;
-    NightTint = 0;
-    SkyIndex = 0;
-    AddonCount = 0;
-    AddonListShown = 0;
     CurrentMission = HoverNothing;
     ScrollThumbSize = 41;
-    ScrollThumbTop = 0;
-    ScrollDrag = 0;
-    MissionResult = 0;
-    MissionFrames = 0;
-    RoundsFired = BulletHits = PelletHits = HeadShots = PelletHeadShots = Kills = 0;
-    memset(KeyNow, 0, sizeof KeyNow);
-    memset(KeyBefore, 0, sizeof KeyBefore);
     OsSetCursorPos(600, 20);
   }
   void TearDown() override {

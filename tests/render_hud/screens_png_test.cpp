@@ -6,8 +6,10 @@
 
 #include <vector>
 
+#include "app/reset_tables.h"
 #include "hud_fixture.h"
 #include "render/meshes.h"
+#include "render/render_frame.h"
 
 namespace hud {
 namespace {
@@ -35,30 +37,13 @@ class ScreensPng : public ::testing::Test {
     LoadTextureSlot(42, "./data/sky/sky1.bmp", 0);
     LoadTextureSlot(43, "./data/title.dds", 0);
     ASSERT_EQ(chdir(cwd_), 0);
-    memset(Humans, 0, sizeof Humans);
-    BlockCount = 0;
-    MissionMessageLine = -1;
-    ClearTimedMessages();
+    ResetGameTables();
     ConfigData.Brightness = 0;
     ConfigData.CrosshairStyle = 0;
-    StateCounter = 0;
     SavedListTop = 256;
     FrameCount = 10;
     FramesPerSecond = 20;
-    PlayerIndex = -1;
-    ScopeOn = 0;
-    FirstPersonView = 1;
-    HudMode = 0;
-    NightTint = 0;
-    SkyIndex = 0;
-    AddonCount = 0;
-    AddonListShown = 0;
     ScrollThumbSize = 41;
-    ScrollThumbTop = 0;
-    ScrollDrag = 0;
-    MissionResult = 0;
-    memset(KeyNow, 0, sizeof KeyNow);
-    memset(KeyBefore, 0, sizeof KeyBefore);
     Camera = {0, 1.9f, 0, 0, 0, 0};
   }
   void TearDown() override {

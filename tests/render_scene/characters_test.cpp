@@ -1,6 +1,7 @@
 // What a character is drawn from, in each view mode.
 #include <cmath>
 
+#include "render/skins.h"
 #include "scene_fixture.h"
 
 namespace {

@@ -6,6 +6,8 @@
 
 #include "platform/image.h"
 #include "platform/xmesh.h"
+#include "render/map_buffers.h"
+#include "render/skins.h"
 #include "scene_fixture.h"
 #include "scene_frame.h"
 #include "world/blockmap.h"

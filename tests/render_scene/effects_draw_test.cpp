@@ -9,7 +9,9 @@ namespace {
 using scene::SceneTest;
 
 void At(float x, float y, float z, uint8_t texture = 12) {
-  SpawnEffect(x, y, z, 0, 0.5f, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0, 10, texture);
+  SpawnEffect({.x = x, .y = y, .z = z, .rotation = 0, .size = 0.5f, .darkness = 0, .opacity = 255,
+               .vx = 0, .vy = 0, .vz = 0, .fall = 0, .spin = 0, .growth = 0, .darknessChange = 0,
+               .opacityChange = 0, .life = 10, .texture = texture});
 }
 
 std::vector<int> List() {
@@ -69,7 +71,9 @@ TEST_F(SceneTest, OneTextureChangePerRun) {
 }
 
 TEST_F(SceneTest, QuadColourCoordinatesAndPlacement) {
-  SpawnEffect(1, 2, 3, 0, 0.25f, 55, 128, 0, 0, 0, 0, 0, 0, 0, 0, 10, 15);
+  SpawnEffect({.x = 1, .y = 2, .z = 3, .rotation = 0, .size = 0.25f, .darkness = 55, .opacity = 128,
+               .vx = 0, .vy = 0, .vz = 0, .fall = 0, .spin = 0, .growth = 0, .darknessChange = 0,
+               .opacityChange = 0, .life = 10, .texture = 15});
   SortEffects();
   DrawEffects();
   ASSERT_EQ(GfxRecordingDraws().size(), 1u);
@@ -97,7 +101,9 @@ TEST_F(SceneTest, BillboardsFaceTheCameraWhateverItsAngles) {
   Vec3 forward = {0, 0, 1};
   RotateVec(forward, Camera.roll, Camera.pitch, Camera.yaw);
   Vec3 p = forward * 5;
-  SpawnEffect(p.x, p.y, p.z, 0.4f, 1, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0, 10, 12);
+  SpawnEffect({.x = p.x, .y = p.y, .z = p.z, .rotation = 0.4f, .size = 1, .darkness = 0,
+               .opacity = 255, .vx = 0, .vy = 0, .vz = 0, .fall = 0, .spin = 0, .growth = 0,
+               .darknessChange = 0, .opacityChange = 0, .life = 10, .texture = 12});
   SortEffects();
   DrawEffects();
   ASSERT_EQ(GfxRecordingDraws().size(), 1u);

@@ -10,20 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
-#include "app/game.h"
 #include "app/input.h"
+#include "app/reset_tables.h"
+#include "combat/decals.h"
 #include "combat/effects.h"
 #include "combat/human.h"
 #include "combat/pickups.h"
+#include "core/config.h"
+#include "core/game.h"
 #include "data/mesh_slots.h"
 #include "platform/gfx.h"
 #include "platform/gfx_recording.h"
 #include "platform/os.h"
-#include "render/decals.h"
 #include "render/device.h"
 #include "render/meshes.h"
 #include "render/scene3d.h"
+#include "render/skins.h"
 #include "world/articles.h"
 #include "world/population.h"
 #include "xmesh/xfixtures.h"
@@ -98,17 +100,10 @@ class SceneTest : public ::testing::Test {
   static void TearDownTestSuite() { ReleaseSceneDevice(dir_); }
 
   void SetUp() override {
-    for (Human& h : Humans) h = Human{};
+    ResetGameTables();
     for (Pickup& p : Pickups) p = Pickup{};
-    ClearArticles();
-    ClearEffects();
-    ClearDecals();
-    for (uint8_t& s : SkinTextureMap) s = SkinNotLoaded;
-    PlayerIndex = -1;
     FirstPersonView = 0;
-    ShowOwnArms = 0;
     ConfigData.ParticleEffects = 1;
-    Camera = {0, 0, 0, 0, 0, 0};
     // A view volume that holds the whole test scene (|x|, |y| up to 1000,
     // z from 0 to 1000), so no mesh is left out as unseen.
     GfxSetTransform(GFX_VIEW, MatrixIdentity());

@@ -4,6 +4,7 @@
 #include "platform/gfx.h"
 #include "platform/maths.h"
 #include "render/device.h"
+#include "render/render_frame.h"
 #include "render/scene3d.h"
 
 inline void DrawSceneFrame() {

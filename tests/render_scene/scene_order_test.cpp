@@ -27,8 +27,12 @@ class PassTest : public SceneTest {
     Articles[2].kind = 0;  // can: mesh 37, texture 41
     Articles[2].z = 4;
     SpawnDecal({0, 1, 6}, nullptr, {0, 0, -1}, 0, 0.1f, 0, 200, 0, 14, -1, 0);
-    SpawnEffect(0, 1, 9, 0, 0.5f, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 10, 12);
-    SpawnEffect(0, 1, 7, 0, 0.5f, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 10, 13);
+    SpawnEffect({.x = 0, .y = 1, .z = 9, .rotation = 0, .size = 0.5f, .darkness = 0, .opacity = 200,
+                 .vx = 0, .vy = 0, .vz = 0, .fall = 0, .spin = 0, .growth = 0, .darknessChange = 0,
+                 .opacityChange = 0, .life = 10, .texture = 12});
+    SpawnEffect({.x = 0, .y = 1, .z = 7, .rotation = 0, .size = 0.5f, .darkness = 0, .opacity = 200,
+                 .vx = 0, .vy = 0, .vz = 0, .fall = 0, .spin = 0, .growth = 0, .darknessChange = 0,
+                 .opacityChange = 0, .life = 10, .texture = 13});
     SkyIndex = 1;
     GfxSetFog(true);  // as the frame sets it before the pass
     GfxSetAlphaTest(false);

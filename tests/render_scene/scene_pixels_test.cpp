@@ -182,8 +182,12 @@ TEST_F(ScenePixels, ASmallMissionScene) {
   Articles[0].y = 0.2f;
   Articles[0].z = 5;
   SpawnDecal({-0.9f, 2.3f, 3.5f}, nullptr, {0, 0, -1}, 0.3f, 0.25f, 0, 255, 0, 14, -1, 0);
-  SpawnEffect(0.9f, 1.6f, 3, 0, 0.35f, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 10, 12);
-  SpawnEffect(0, 1.4f, -2, 0, 0.35f, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 10, 12);  // behind the eye
+  SpawnEffect({.x = 0.9f, .y = 1.6f, .z = 3, .rotation = 0, .size = 0.35f, .darkness = 0,
+               .opacity = 200, .vx = 0, .vy = 0, .vz = 0, .fall = 0, .spin = 0, .growth = 0,
+               .darknessChange = 0, .opacityChange = 0, .life = 10, .texture = 12});
+  SpawnEffect({.x = 0, .y = 1.4f, .z = -2, .rotation = 0, .size = 0.35f, .darkness = 0,
+               .opacity = 200, .vx = 0, .vy = 0, .vz = 0, .fall = 0, .spin = 0, .growth = 0,
+               .darknessChange = 0, .opacityChange = 0, .life = 10, .texture = 12});  // behind the eye
   Frame();
   GfxSaveBackBufferPng("scene_fixture.png");
 

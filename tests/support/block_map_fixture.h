@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "render/map_buffers.h"
 #include "tests/support/block_box.h"
 #include "world/blockmap.h"
 #include "world/collision.h"

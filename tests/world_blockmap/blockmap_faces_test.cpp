@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "map_fixture.h"
+#include "render/map_buffers.h"
 
 namespace {
 

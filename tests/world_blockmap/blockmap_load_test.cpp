@@ -6,12 +6,13 @@
 #include <cstdio>
 #include <string>
 
-#include "app/game.h"
+#include "core/game.h"
 #include "map_fixture.h"
 #include "platform/gfx_recording.h"
 #include "platform/image.h"
 #include "platform/os.h"
 #include "render/device.h"
+#include "render/map_buffers.h"
 
 namespace {
 

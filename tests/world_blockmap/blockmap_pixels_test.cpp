@@ -13,6 +13,7 @@
 #include "platform/maths.h"
 #include "platform/os.h"
 #include "render/device.h"
+#include "render/map_buffers.h"
 
 namespace {
 

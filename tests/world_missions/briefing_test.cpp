@@ -3,8 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "app/briefing_load.h"
 #include "app/flow.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "mission_fixtures.h"
 #include "platform/os.h"
 #include "render/device.h"

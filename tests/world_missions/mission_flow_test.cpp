@@ -4,11 +4,14 @@
 
 #include <cstring>
 
-#include "app/config.h"
+#include "app/briefing_load.h"
 #include "app/flow.h"
 #include "app/frame.h"
-#include "app/game.h"
+#include "app/mission_load.h"
 #include "combat/human.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/timed_messages.h"
 #include "mission_fixtures.h"
 #include "platform/gfx_recording.h"
 #include "platform/os.h"

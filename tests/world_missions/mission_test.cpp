@@ -3,14 +3,15 @@
 #include <cstring>
 
 #include "ai/noise.h"
-#include "app/config.h"
 #include "app/flow.h"
-#include "app/game.h"
 #include "app/input.h"
-#include "app/random.h"
+#include "app/mission_load.h"
 #include "combat/effects.h"
 #include "combat/human.h"
 #include "combat/pickups.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "mission_fixtures.h"
 #include "platform/os.h"
 #include "render/device.h"

@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#include "app/game.h"
 #include "combat/human.h"
+#include "core/game.h"
+#include "core/timed_messages.h"
 #include "render/overlay.h"
 #include "world/articles.h"
 #include "world/objectives.h"

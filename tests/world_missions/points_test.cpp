@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/game.h"
+#include "core/game.h"
 #include "mission_fixtures.h"
 #include "platform/os.h"
 #include "world/objectives.h"

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "app/game.h"
-#include "app/random.h"
 #include "combat/human.h"
 #include "combat/pickups.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "mission_fixtures.h"
 #include "platform/os.h"
+#include "render/map_buffers.h"
+#include "render/skins.h"
 #include "world/articles.h"
 #include "world/blockmap.h"
 #include "world/points.h"

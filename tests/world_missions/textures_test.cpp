@@ -5,14 +5,18 @@
 #include <algorithm>
 #include <set>
 
+#include "app/briefing_load.h"
 #include "app/flow.h"
-#include "app/game.h"
+#include "app/mission_load.h"
 #include "combat/human.h"
+#include "core/game.h"
 #include "mission_fixtures.h"
 #include "platform/gfx_recording.h"
 #include "platform/os.h"
 #include "render/device.h"
+#include "render/hud.h"
 #include "render/overlay.h"
+#include "render/skins.h"
 #include "world/addons.h"
 #include "world/briefing.h"
 #include "world/mission.h"

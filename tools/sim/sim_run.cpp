@@ -4,14 +4,17 @@
 #include <cstring>
 #include <vector>
 
-#include "app/config.h"
+#include "app/briefing_load.h"
 #include "app/flow.h"
 #include "app/frame.h"
-#include "app/game.h"
 #include "app/input.h"
-#include "app/random.h"
+#include "app/mission_load.h"
 #include "app/startup.h"
 #include "app/window.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/random.h"
+#include "core/timed_messages.h"
 #include "data/mission_catalogue.h"
 #include "platform/gfx.h"
 #include "platform/gfx_recording.h"
@@ -20,11 +23,11 @@
 #include "render/device.h"
 #include "render/meshes.h"
 #include "render/overlay.h"
+#include "tools/sim/input_script.h"
+#include "tools/sim/summary.h"
 #include "world/addons.h"
 #include "world/briefing.h"
 #include "world/mission.h"
-#include "tools/sim/input_script.h"
-#include "tools/sim/summary.h"
 
 namespace {
 
@@ -42,18 +45,8 @@ bool ReportNewMessages(const char* during) {
 // What the start-up does before a mission, without the sound library: the
 // sim is silent.  0 when the game could not get that far.
 int SetUpLikeStartUp() {
-  if (!CreateGameWindow()) return 0;
-  if (!CreateDisplay()) {
-    ReleaseDisplay();
-    return 0;
-  }
-  CreateScreenFont(0, 18);
-  LoadFixedMeshes();
-  AddonListShown = 0;
-  OtherListTop = 0;
-  ClearTimedMessages();
-  HudMode = 0;
-  ShowOwnArms = 0;
+  if (!CreateGameWindow() || !StartDisplay()) return 0;
+  ResetScreenState();
   return 1;
 }
 

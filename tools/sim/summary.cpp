@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/game.h"
+#include "core/game.h"
 #include "combat/bullets.h"
 #include "combat/effects.h"
 #include "combat/human.h"
 #include "combat/grenades.h"
 #include "combat/pickups.h"
 #include "combat/stats.h"
-#include "render/decals.h"
+#include "combat/decals.h"
 #include "render/device.h"
 #include "render/meshes.h"
 #include "tools/sim/state_hash.h"

@@ -69,9 +69,6 @@ bool ParseInt(const Word& word, long low, long high, long* out) {
 
 bool ParseFloat(const Word& word, float* out) { return !word.quoted && ParseTextFloat(word.text, out); }
 
-void PutInt32(uint8_t* p, int32_t value) { memcpy(p, &value, sizeof value); }
-void PutFloat(uint8_t* p, float value) { memcpy(p, &value, sizeof value); }
-
 // A block being read: which corners and faces have been given.
 struct PendingBlock {
   Block block;
@@ -83,7 +80,7 @@ struct PendingBlock {
 }  // namespace
 
 bool BlockTextToBytes(const std::string& text, std::vector<uint8_t>& bytes, std::string& error) {
-  uint8_t names[MapTextureCount * TextureNameSize];
+  char names[MapTextureCount][TextureNameSize];
   memset(names, 0, sizeof names);
   bool nameGiven[MapTextureCount] = {};
   bool countGiven = false;
@@ -157,7 +154,7 @@ bool BlockTextToBytes(const std::string& text, std::vector<uint8_t>& bytes, std:
       if (w[2].text.size() > static_cast<size_t>(TextureNameSize)) {
         return fail("a texture name holds at most " + std::to_string(TextureNameSize) + " bytes");
       }
-      memcpy(names + t * TextureNameSize, w[2].text.data(), w[2].text.size());
+      memcpy(names[t], w[2].text.data(), w[2].text.size());
       nameGiven[t] = true;
     } else if (key == "count") {
       if (countGiven) return fail("count given twice");
@@ -192,25 +189,8 @@ bool BlockTextToBytes(const std::string& text, std::vector<uint8_t>& bytes, std:
   }
 
   bytes.clear();
-  bytes.insert(bytes.end(), names, names + sizeof names);
-  int16_t count16 = static_cast<int16_t>(count);
-  bytes.push_back(static_cast<uint8_t>(count16 & 0xFF));
-  bytes.push_back(static_cast<uint8_t>((count16 >> 8) & 0xFF));
-  for (const Block& b : blocks) {
-    uint8_t raw[sizeof(Block)];
-    for (int c = 0; c < 8; c++) {
-      PutFloat(raw + 4 * c, b.x[c]);
-      PutFloat(raw + 32 + 4 * c, b.y[c]);
-      PutFloat(raw + 64 + 4 * c, b.z[c]);
-    }
-    for (int i = 0; i < 24; i++) {
-      PutFloat(raw + 96 + 4 * i, b.u[i]);
-      PutFloat(raw + 192 + 4 * i, b.v[i]);
-    }
-    for (int f = 0; f < 6; f++) PutInt32(raw + 288 + 4 * f, b.texture[f]);
-    PutInt32(raw + 312, b.reserved);
-    bytes.insert(bytes.end(), raw, raw + sizeof raw);
-  }
+  WriteBlockFileHeader(bytes, names, static_cast<int16_t>(count));
+  for (const Block& b : blocks) WriteBlock(bytes, b);
   bytes.insert(bytes.end(), trailing.begin(), trailing.end());
   return true;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "render/map_buffers.h"
 #include "tools/tool/bd1_text.h"
 #include "tools/tool/commands.h"
 #include "tools/tool/tool_output.h"

@@ -7,6 +7,7 @@
 
 #include "combat/human.h"
 #include "platform/os.h"
+#include "render/skins.h"
 #include "tools/tool/lint.h"
 #include "tools/tool/pd1_text.h"
 #include "world/articles.h"

@@ -27,12 +27,6 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
-void PutFloat(std::vector<uint8_t>& b, float f) {
-  uint32_t u;
-  memcpy(&u, &f, sizeof u);
-  for (int i = 0; i < 4; i++) b.push_back(static_cast<uint8_t>(u >> (8 * i)));
-}
-
 }  // namespace
 
 bool PointTextToBytes(const std::string& text, std::vector<uint8_t>& bytes, std::string& error) {
@@ -61,11 +55,9 @@ bool PointTextToBytes(const std::string& text, std::vector<uint8_t>& bytes, std:
       if (!ParseTextInt(w[7], -128, 255, &p2) || !ParseTextInt(w[8], -128, 255, &p3) ||
           !ParseTextInt(w[9], -128, 255, &id))
         return fail("P2, P3 and ID are bytes (-128..255)");
-      for (float f : v) PutFloat(records, f);
-      records.push_back(static_cast<uint8_t>(type));
-      records.push_back(static_cast<uint8_t>(p2));
-      records.push_back(static_cast<uint8_t>(p3));
-      records.push_back(static_cast<uint8_t>(id));
+      WritePointRecord(records, {v[0], v[1], v[2], v[3], static_cast<int8_t>(type),
+                                 static_cast<int8_t>(p2), static_cast<int8_t>(p3),
+                                 static_cast<int8_t>(id)});
       points++;
     } else if (key == "count") {
       if (countGiven) return fail("count given twice");
@@ -88,9 +80,7 @@ bool PointTextToBytes(const std::string& text, std::vector<uint8_t>& bytes, std:
     count = static_cast<long>(points);
   }
   bytes.clear();
-  uint16_t c = static_cast<uint16_t>(static_cast<int16_t>(count));
-  bytes.push_back(static_cast<uint8_t>(c & 0xFF));
-  bytes.push_back(static_cast<uint8_t>(c >> 8));
+  WritePointFileCount(bytes, static_cast<int16_t>(count));
   bytes.insert(bytes.end(), records.begin(), records.end());
   bytes.insert(bytes.end(), trailing.begin(), trailing.end());
   return true;

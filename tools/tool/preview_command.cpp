@@ -23,6 +23,7 @@
 #include "platform/xmesh.h"
 #include "render/device.h"
 #include "render/meshes.h"
+#include "render/skins.h"
 #include "tools/tool/commands.h"
 #include "world/articles.h"
 #include "world/population.h"

@@ -8,20 +8,6 @@
 
 namespace {
 
-void Put16(std::vector<uint8_t>& out, uint16_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, static_cast<uint16_t>(v));
-  Put16(out, static_cast<uint16_t>(v >> 16));
-}
-void PutFloat(std::vector<uint8_t>& out, float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, 4);
-  Put32(out, u);
-}
-
 // File units (ten to a world unit), held to a thousandth so that decimal
 // sources give the same bytes everywhere.
 float FileUnits(double world) {
@@ -247,23 +233,24 @@ bool CheckWorldEdge(const MapSource& map, const std::vector<bool>& reachable, Di
 
 std::vector<uint8_t> MapBlockFile(const MapSource& map) {
   std::vector<uint8_t> out;
-  for (int t = 0; t < MapMaxTextures; t++) {
-    char name[31] = {};
+  char names[MapTextureCount][TextureNameSize] = {};
+  for (int t = 0; t < MapMaxTextures && t < MapTextureCount; t++)
     if (t < static_cast<int>(map.textures.size()))
-      std::strncpy(name, map.textures[t].file.c_str(), 30);
-    out.insert(out.end(), name, name + 31);
-  }
+      std::strncpy(names[t], map.textures[t].file.c_str(), TextureNameSize - 1);
   size_t count = map.blocks.size() < static_cast<size_t>(MapMaxBlocks) ? map.blocks.size() : MapMaxBlocks;
-  Put16(out, static_cast<uint16_t>(count));
+  WriteBlockFileHeader(out, names, static_cast<int16_t>(count));
   for (size_t i = 0; i < count; i++) {
     const MapBlock& b = map.blocks[i];
-    for (double c : b.x) PutFloat(out, FileUnits(c));
-    for (double c : b.y) PutFloat(out, FileUnits(c));
-    for (double c : b.z) PutFloat(out, FileUnits(c));
-    for (float u : b.u) PutFloat(out, u);
-    for (float v : b.v) PutFloat(out, v);
-    for (int t : b.texture) Put32(out, static_cast<uint32_t>(t));
-    Put32(out, 0);
+    Block block = {};
+    for (int c = 0; c < 8; c++) {
+      block.x[c] = FileUnits(b.x[c]);
+      block.y[c] = FileUnits(b.y[c]);
+      block.z[c] = FileUnits(b.z[c]);
+    }
+    std::memcpy(block.u, b.u, sizeof block.u);
+    std::memcpy(block.v, b.v, sizeof block.v);
+    for (int f = 0; f < 6; f++) block.texture[f] = b.texture[f];
+    WriteBlock(out, block);
   }
   return out;
 }

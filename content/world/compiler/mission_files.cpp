@@ -3,19 +3,10 @@
 #include <cstring>
 
 #include "content/world/compiler/mission_build.h"
+#include "world/points.h"
 
 namespace {
 
-void Put16(std::vector<uint8_t>& out, uint16_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void PutFloat(std::vector<uint8_t>& out, float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, 4);
-  Put16(out, static_cast<uint16_t>(u));
-  Put16(out, static_cast<uint16_t>(u >> 16));
-}
 // Tenths of a world unit, held to a thousandth of a tenth.
 float FileUnits(double world) {
   double v = std::round(world * 10.0 * 1000.0) / 1000.0;
@@ -106,18 +97,14 @@ bool CompileMissionSource(const std::string& path, const MapSource& map,
 
 std::vector<uint8_t> PointFileBytes(const MissionOutput& m) {
   std::vector<uint8_t> out;
-  Put16(out, static_cast<uint16_t>(m.points.size()));
+  WritePointFileCount(out, static_cast<int16_t>(m.points.size()));
   for (const MissionPoint& p : m.points) {
-    PutFloat(out, FileUnits(p.x));
-    PutFloat(out, FileUnits(p.y));
-    PutFloat(out, FileUnits(p.z));
-    PutFloat(out, static_cast<float>(p.angle));
     int p2 = p.p2Point ? m.points[p.p2].id : p.p2;
     int p3 = p.p3Point ? m.points[p.p3].id : p.p3;
-    out.push_back(static_cast<uint8_t>(p.type));
-    out.push_back(static_cast<uint8_t>(p2));
-    out.push_back(static_cast<uint8_t>(p3));
-    out.push_back(static_cast<uint8_t>(p.id));
+    PointRecord r{FileUnits(p.x), FileUnits(p.y), FileUnits(p.z), static_cast<float>(p.angle),
+                  static_cast<int8_t>(p.type), static_cast<int8_t>(p2), static_cast<int8_t>(p3),
+                  static_cast<int8_t>(p.id)};
+    WritePointRecord(out, r);
   }
   return out;
 }

@@ -13,12 +13,12 @@
 #include <map>
 #include <string>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "app/flow.h"
 #include "app/frame.h"
-#include "app/game.h"
+#include "core/game.h"
 #include "app/input.h"
-#include "app/random.h"
+#include "core/random.h"
 #include "combat/human.h"
 #include "platform/gfx.h"
 #include "platform/maths.h"

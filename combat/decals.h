@@ -1,5 +1,5 @@
 // Wall decals: bullet holes and splashes lying flat on a surface, growing and
-// fading by themselves.
+// fading by themselves.  The hits spawn them; render/ draws them.
 #pragma once
 #include <cstdint>
 
@@ -32,5 +32,3 @@ void SpawnDecal(Vec3 position, const Vec3* velocity, Vec3 normal, float angle, f
 void UpdateDecals();
 // Frees every slot (mission load).
 void ClearDecals();
-// Alpha-tested quads, one per live decal.
-void DrawDecals();

@@ -1,4 +1,4 @@
-#include "app/game.h"
+#include "core/game.h"
 
 int GameState = Opening;
 int StateCounter = 0;

@@ -25,7 +25,3 @@ extern ConfigRecord ConfigData;
 // 1 on success; a file that cannot be opened shows "config data open failed".
 // A short file leaves the missing fields 0; extra bytes are ignored.
 int ReadConfig(const char* fileName);
-
-// The virtual-key code bound by a key-binding byte; 0 (never down) when the
-// byte is outside the key table.
-int BoundKey(uint8_t binding);

@@ -1,10 +1,9 @@
-#include "app/config.h"
+#include "core/config.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/error.h"
-#include "data/key_table.h"
+#include "core/error.h"
 #include "platform/os.h"
 
 ConfigRecord ConfigData;
@@ -21,5 +20,3 @@ int ReadConfig(const char* fileName) {
   fclose(f);
   return 1;
 }
-
-int BoundKey(uint8_t binding) { return binding < KeyTableSize ? KeyTable[binding] : 0; }

@@ -1,11 +1,12 @@
 // The map's drawing data: textures, one vertex buffer per texture with every
 // face shaded by a fixed light, and the draw.
+#include "render/map_buffers.h"
+
 #include <cmath>
 #include <cstring>
 
 #include "platform/image.h"
 #include "render/device.h"
-#include "world/blockmap.h"
 
 GfxVertexBuffer MapVertexBuffers[MapTextureCount];
 
@@ -120,4 +121,11 @@ void DrawBlockMap() {
     GfxSetTexture(0, TextureSlots[t]);
     GfxDrawBuffer(MapVertexBuffers[t], GFX_TRIANGLE_LIST, 0, 2 * FacesPerTexture[t]);
   }
+}
+
+void LoadBlockMap(const char* directory, const char* fileName) {
+  if (!ReadBlockMap(directory, fileName)) return;
+  LoadBlockMapTextures(directory ? directory : "");
+  PrepareBlockMapData();
+  CreateBlockMapBuffers();
 }

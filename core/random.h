@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/angles.h"
+
 extern uint32_t RandomState;
 
 inline void SeedRandom(uint32_t seed) { RandomState = seed; }
@@ -12,3 +14,5 @@ inline int Random() {
   RandomState = RandomState * 214013u + 2531011u;
   return static_cast<int>((RandomState >> 16) & 0x7FFF);
 }
+// A whole number of degrees 0..359 (one draw), in radians.
+inline float RandomAngle() { return static_cast<float>(Random() % 360) * OneDegree; }

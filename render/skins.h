@@ -1,0 +1,16 @@
+// The skin textures of the characters a mission holds.
+#pragma once
+#include <cstdint>
+
+constexpr int SkinCount = 30;
+constexpr int FirstSkinSlot = 20;  // TextureSlots 20..29 hold the mission's skins
+constexpr int SkinSlotCount = 10;
+constexpr uint8_t SkinNotLoaded = 255;
+
+// By skin number: the texture slot holding that skin, or SkinNotLoaded.
+extern uint8_t SkinTextureMap[SkinCount];
+// The skin pictures, "./data/model/<name>.bmp".
+extern const char* const SkinFileNames[SkinCount];
+
+// Loads the skins of every occupied character slot into TextureSlots 20..29.
+void LoadSkinTextures();

@@ -1,0 +1,3 @@
+// Shared state that reaches up to the tables.
+#pragma once
+#include "data/weapons.h"

@@ -1,0 +1,3 @@
+// A rule that reaches up to the drawing.
+#pragma once
+#include "render/device.h"
