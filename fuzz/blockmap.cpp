@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "render/map_buffers.h"
 #include "world/blockmap.h"
 #include "world/collision.h"
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/briefing_load.h"
 #include "world/articles.h"
 #include "world/briefing.h"
 
