@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int WeaponM92F = 3;  // semi-automatic: one round a press
+constexpr int VkQ = 'Q', VkW = 'W', VkE = 'E';
 
 class LatchedInput : public ::testing::Test {
  protected:
@@ -46,30 +47,30 @@ class LatchedInput : public ::testing::Test {
 
 TEST_F(LatchedInput, ATapBetweenTwoLooksReadsAsOnePress) {
   uint8_t keys[256];
-  Tap('Q');
+  Tap(VkQ);
   OsGetKeyboardState(keys);
-  EXPECT_EQ(keys['Q'], 0x80);
+  EXPECT_EQ(keys[VkQ], 0x80);
   OsGetKeyboardState(keys);
-  EXPECT_EQ(keys['Q'], 0) << "released by the next look";
+  EXPECT_EQ(keys[VkQ], 0) << "released by the next look";
 
   // Held across looks, it stays down; a release and press in one frame is no new press.
-  OsHeadlessSetKey('W', true);
+  OsHeadlessSetKey(VkW, true);
   OsGetKeyboardState(keys);
-  OsHeadlessSetKey('W', false);
-  OsHeadlessSetKey('W', true);
+  OsHeadlessSetKey(VkW, false);
+  OsHeadlessSetKey(VkW, true);
   OsGetKeyboardState(keys);
-  EXPECT_EQ(keys['W'], 0x80);
-  OsHeadlessSetKey('W', false);
+  EXPECT_EQ(keys[VkW], 0x80);
+  OsHeadlessSetKey(VkW, false);
   OsGetKeyboardState(keys);
-  EXPECT_EQ(keys['W'], 0);
+  EXPECT_EQ(keys[VkW], 0);
 
   // Losing the focus lets go of held keys and of taps not yet seen.
-  OsHeadlessSetKey('W', true);
-  Tap('E');
+  OsHeadlessSetKey(VkW, true);
+  Tap(VkE);
   OsHeadlessLoseFocus();
   OsGetKeyboardState(keys);
-  EXPECT_EQ(keys['W'], 0);
-  EXPECT_EQ(keys['E'], 0);
+  EXPECT_EQ(keys[VkW], 0);
+  EXPECT_EQ(keys[VkE], 0);
 }
 
 TEST_F(LatchedInput, ATapOnAListRowOpensItsBriefing) {
