@@ -124,9 +124,9 @@ int CreateDevice(GfxDeviceType type, const GfxPresentParams& params) {
 const char* DeviceName() { return Renderer; }
 
 // Draws the back buffer into `target` (w x h pixels) where the scaling puts
-// it, black round it, then draws into the back buffer again.  Every
-// framebuffer bound gets its own viewport: GL keeps the one of the window
-// the context was made on otherwise.
+// it, black round it; BindBackBuffer goes back to drawing the game.  Every
+// framebuffer bound gets its own viewport: GL would keep the one of the
+// window the context was made on.
 void DrawBackBufferInto(GLuint target, int w, int h) {
   const PresentRect r = FitBackBuffer(w, h);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, GfxGl.framebuffer);
