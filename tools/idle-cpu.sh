@@ -3,7 +3,9 @@
 # thread (the game's main thread and the driver's threads) in a window and in
 # full screen, on a virtual desktop of its own (Xvfb with openbox).
 #   tools/idle-cpu.sh [STAGE] [SECONDS]   (defaults: build/stage, 10)
-# Needs Xvfb, openbox and xdotool (tools/install-deps.sh).
+# SELKHAR_GAME=/other/selkhar runs another build of the game on the same
+# staged data, to compare two builds under the same load.
+# Needs Xvfb, openbox and xdotool.
 set -eu
 stage=$(cd "${1:-build/stage}" && pwd)
 seconds=${2:-10}
@@ -46,6 +48,7 @@ measure() {  # LABEL FULL_SCREEN(yes|no)
   mkdir -p "$dir"
   for f in "$stage"/*; do ln -s "$f" "$dir/"; done
   rm -f "$dir/config.dat" "$dir/selkhar.ini"
+  [ -z "${SELKHAR_GAME:-}" ] || ln -sf "$SELKHAR_GAME" "$dir/selkhar"
   "$stage/selkhar-setup" --set full_screen=$2 --set sound=no "$dir/config.dat"
   (cd "$dir" && exec ./selkhar) >"$dir/game.log" 2>&1 &
   game=$!
