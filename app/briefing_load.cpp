@@ -133,6 +133,10 @@ void ApplyCustomObject(const CustomObject& o) {
   // The numbers are kept as the bytes the kind table holds.
   k.size = static_cast<int8_t>(o.size);
   k.durability = static_cast<int8_t>(o.durability);
-  if (SoundReady() && DSload) DSload(o.sound, AddonArticleSound);
+  // The library opens the file itself: hand it the path the game's own
+  // file lookup finds (letter case, the player's add-on folder).
+  char sound[sizeof o.sound + 1024];
+  OsResolvePath(o.sound, sound, sizeof sound);
+  if (SoundReady() && DSload) DSload(sound, AddonArticleSound);
   k.lift = static_cast<int8_t>(o.lift);
 }

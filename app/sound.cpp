@@ -1,5 +1,6 @@
 #include "app/sound.h"
 
+#include "app/folders.h"
 #include "core/config.h"
 #include "core/error.h"
 #include "core/game.h"
@@ -14,9 +15,12 @@ const char* const FixedSoundFiles[FixedSoundCount] = {
 };
 
 int BindSoundLibrary() {
-  SoundLibrary = OsLoadLibrary("tonebox.dll");
+  static OsPathTrail tried;
+  SoundLibrary = OsLoadLibraryNoting("tonebox.dll", &tried);
   if (!SoundLibrary) {
-    ShowError("error", "dll load failed");
+    ShowPathsError("dll load failed", tried,
+                   "The sound library libtonebox.so belongs in one of these folders, even with "
+                   "sound off: build Selkhar again, or install it again with cmake --install.");
     return 0;
   }
   DSinit = reinterpret_cast<SoundInitFn>(OsGetProcAddress(SoundLibrary, "DSinit"));

@@ -1,7 +1,10 @@
 #include "app/window.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "app/folders.h"
 #include "core/config.h"
-#include "core/error.h"
 #include "app/frame.h"
 #include "core/game.h"
 #include "app/startup.h"
@@ -13,7 +16,13 @@ int CreateGameWindow() {
   SetPresentScale(IniSettings.scale == IniScaleInteger ? PRESENT_INTEGER : PRESENT_SMOOTH);
   char error[256];
   if (!OsCreateWindow("Selkhar", ConfigData.FullScreen != 0, error, sizeof error)) {
-    ShowError("error", "%s", error);
+    // What to do about it, unless the message says so already.
+    const char* fix = std::strstr(error, "SDL_VIDEODRIVER") ? ""
+                      : "\nStart Selkhar from a desktop session, or set SDL_VIDEODRIVER=offscreen "
+                        "to run it without a screen.";
+    char text[sizeof error + 200];
+    std::snprintf(text, sizeof text, "%s%s", error, fix);
+    OsMessageBox("error", text);
     return 0;
   }
   GameWindow = OsWindowHandle();
@@ -42,8 +51,8 @@ void RunMessageLoop() {
 int WinMain() {
   static int instance;
   AppInstance = &instance;
-  if (!ReadConfig("config.dat")) return 0;
-  ReadSettingsIni("selkhar.ini");  // optional: the defaults without it
+  if (!EnterGameFolders() || !ReadGameConfig()) return 0;
+  ReadGameSettingsIni();  // optional: the defaults without it
   // Without a window there is nothing to draw on: stop here, unlike Windows.
   if (!CreateGameWindow()) return 0;
   if (!StartUp()) return 0;

@@ -96,9 +96,68 @@ void OsSpinPause();
 // Modal box with one OK button; the text also goes to stderr.  Returns 1 (OK).
 int OsMessageBox(const char* caption, const char* text);
 
+// ---- folders -------------------------------------------------------------------
+// Where a staged or installed game keeps its files, and the player's own
+// folders.  A lookup that can fail notes every path it tried, in order, so
+// that the message can name them all.
+constexpr int OsPathSize = 1024;
+constexpr int OsTrailSize = 4;
+struct OsPathTrail {
+  int count;
+  char path[OsTrailSize][OsPathSize];
+  char note[OsTrailSize][200];  // why that path did not do, or empty
+};
+
+// The folder of the running executable (symbolic links followed).
+bool OsExecutableDir(char* out, int outSize);
+// $XDG_CONFIG_HOME/selkhar and $XDG_DATA_HOME/selkhar, by default
+// ~/.config/selkhar and ~/.local/share/selkhar.  A variable that is not an
+// absolute path is ignored, as the XDG rules say.  False when there is no
+// home folder to fall back on.
+bool OsUserConfigDir(char* out, int outSize);
+bool OsUserDataDir(char* out, int outSize);
+// <exeDir>/../share/selkhar: where an installed game's data tree lives.
+bool OsInstallDataDir(const char* exeDir, char* out, int outSize);
+// `folder` is the install's own data folder (so nothing may write there).
+bool OsIsInstallFolder(const char* folder, const char* exeDir);
+
+// The data folder is the one that holds data/: the working directory, else
+// the install's share/selkhar found from the executable, else the
+// executable's own folder (a staged tree started from elsewhere).
+enum OsDataFolderKind { OS_DATA_NONE = 0, OS_DATA_WORKING_DIR, OS_DATA_INSTALL, OS_DATA_EXE_DIR };
+OsDataFolderKind OsPickDataFolder(const char* cwd, const char* exeDir, char* out, int outSize,
+                                  OsPathTrail* tried);
+OsDataFolderKind OsFindDataFolder(char* out, int outSize, OsPathTrail* tried);
+
+// A settings file (config.dat, selkhar.ini): <userDir>/<name> when it exists,
+// else <dataFolder>/<name>.  False when neither exists; `tried` names both.
+bool OsPickSettingsFile(const char* name, const char* userDir, const char* dataFolder, char* out,
+                        int outSize, OsPathTrail* tried);
+// Where a tool writes that file: the one the lookup finds when it may be
+// written (not inside the install, the file and its folder writable), else
+// <userDir>/<name>.  False when that leaves no folder (no home).
+bool OsPickSettingsTarget(const char* name, const char* userDir, const char* dataFolder,
+                          bool dataFolderIsInstall, char* out, int outSize);
+// The two above for this process: its data folder and the player's folder.
+bool OsFindSettingsFile(const char* name, char* out, int outSize, OsPathTrail* tried);
+bool OsSettingsTarget(const char* name, char* out, int outSize);
+
+// Makes every missing folder of `path` (new ones private to the user).
+bool OsMakeFolders(const char* path);
+bool OsSetCurrentDirectory(const char* path);
+// A second folder that relative paths are looked up in when the working
+// directory does not hold them: the player's own data folder, so that an
+// add-on there names its files as one in the game's addon/ does.  Empty (the
+// default): none.  The add-on scan also lists <folder>/addon.
+void OsSetUserFolder(const char* path);
+const char* OsUserFolder();
+
 // ---- shared libraries ----------------------------------------------------------
-// "name.dll" is looked up as "libname.so" beside the executable.
+// "name.dll" is looked up as "libname.so" beside the executable, then in
+// <exeDir>/../lib/selkhar (an installed game); `tried` (may be null) notes
+// each path with the loader's reason when it failed.
 void* OsLoadLibrary(const char* name);
+void* OsLoadLibraryNoting(const char* name, OsPathTrail* tried);
 void* OsGetProcAddress(void* library, const char* symbol);
 void OsFreeLibrary(void* library);
 

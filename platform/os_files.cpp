@@ -32,12 +32,9 @@ std::string FindNoCase(const std::string& dir, const std::string& name) {
   return found;
 }
 
-}  // namespace
-
-bool OsResolvePath(const char* path, char* out, int outSize) {
-  std::string p(path ? path : "");
-  for (char& c : p)
-    if (c == '\\') c = '/';
+// Resolves `p` (slashes only) as OsResolvePath does, against the working
+// directory.
+bool Resolve(std::string& p) {
   bool ok = true;
   if (!Exists(p)) {
     // Walk the components, matching each one without regard to case.
@@ -70,6 +67,27 @@ bool OsResolvePath(const char* path, char* out, int outSize) {
       if (pos <= p.size()) built += "/";
     }
     if (ok) p = built;
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool OsResolvePath(const char* path, char* out, int outSize) {
+  std::string p(path ? path : "");
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  std::string asked = p;
+  bool ok = Resolve(p);
+  // A relative path the game's folder does not hold may be in the player's.
+  const char* user = OsUserFolder();
+  if (!ok && user[0] && !asked.empty() && asked[0] != '/') {
+    size_t skip = asked.compare(0, 2, "./") == 0 ? 2 : 0;
+    std::string q = std::string(user) + "/" + asked.substr(skip);
+    if (Resolve(q)) {
+      p = q;
+      ok = true;
+    }
   }
   snprintf(out, outSize, "%s", p.c_str());
   return ok && static_cast<int>(p.size()) < outSize;

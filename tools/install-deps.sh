@@ -6,7 +6,8 @@ set -eu
 PACKAGES="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libsdl2-dev libsdl2-mixer-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libfreetype-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev libmeshoptimizer-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-ipafont-gothic"
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-ipafont-gothic
+  appstream desktop-file-utils"
 
 missing=""
 for p in $PACKAGES; do

@@ -1,5 +1,7 @@
 #include "world/addons.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -64,20 +66,35 @@ void SortAddons() {
   }
 }
 
+// The ".mif" names of <folder>/addon not already in `files`: the game's
+// own addon/ comes first, and a player's file of the same name (which the
+// path ".\addon\<name>" could not tell apart) is left out.
+static void AddFolderFiles(const std::string& folder, std::vector<std::string>& files) {
+  std::string dir = folder + "/addon";
+  OsDirSearch* search = OsFindFirst(dir.c_str(), ".mif");
+  if (!search) return;
+  size_t known = files.size();
+  char name[1024];
+  while (OsFindNext(search, name, sizeof name)) {
+    bool taken = false;
+    for (size_t i = 0; i < known && !taken; i++) taken = strcasecmp(files[i].c_str(), name) == 0;
+    if (!taken) files.emplace_back(name);
+  }
+  OsFindClose(search);
+}
+
 void ScanAddons() {
   AddonCount = 0;
   char cwd[1024];
   if (!OsGetCurrentDirectory(cwd, sizeof cwd)) return;
-  std::string dir = std::string(cwd) + "/addon";
-  OsDirSearch* search = OsFindFirst(dir.c_str(), ".mif");
-  if (!search) return;
+  // The game's addon/, then the player's own (the same ".\addon\<name>"
+  // paths reach it, the file layer looking there second).
+  std::vector<std::string> files;
+  AddFolderFiles(cwd, files);
+  if (OsUserFolder()[0]) AddFolderFiles(OsUserFolder(), files);
   // The system lists a folder in no particular order; taking the files by
   // name makes the choice of the first 64, and the order of equal mission
   // names, the same on every machine.
-  std::vector<std::string> files;
-  char name[1024];
-  while (OsFindNext(search, name, sizeof name)) files.emplace_back(name);
-  OsFindClose(search);
   std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
     int c = CompareNoCase(a.c_str(), b.c_str());
     return c != 0 ? c == 1 : a < b;

@@ -1,5 +1,6 @@
 // Add-on missions: every ".mif" file in the "addon" folder of the working
-// directory is a row of the add-on mission list, sorted by name.
+// directory, and in the player's own folder's addon/ when one is set
+// (OsSetUserFolder), is a row of the add-on mission list, sorted by name.
 #pragma once
 
 #include "world/briefing.h"

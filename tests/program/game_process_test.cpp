@@ -1,5 +1,6 @@
 // The game as a process: what a player sees when a file or the display is
-// missing, and a clean run and shut-down without a display.
+// missing (every path looked at, and what to do), and a clean run and
+// shut-down without a display, from the staged tree and from elsewhere.
 #include <gtest/gtest.h>
 
 #include "program/run_helpers.h"
@@ -8,11 +9,29 @@ namespace {
 
 const std::string kGame = "'" + Stage("selkhar") + "'";
 
-TEST(GameProcess, MissingConfigStopsBeforeTheWindow) {
-  std::string dir = ScratchDir();
+void ExpectNames(const std::string& output, const std::string& text) {
+  EXPECT_NE(output.find(text), std::string::npos) << "no \"" << text << "\" in:\n" << output;
+}
+
+TEST(GameProcess, MissingConfigNamesBothPathsAndTheFix) {
+  std::string dir = GameDir();
   RunResult r = RunIn(dir, "SDL_VIDEODRIVER=offscreen " + kGame);
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.output.find("error: config data open failed"), std::string::npos) << r.output;
+  ExpectNames(r.output, "error: config data open failed");
+  ExpectNames(r.output, PlayerConfigDir() + "/config.dat");
+  ExpectNames(r.output, dir + "/config.dat");
+  ExpectNames(r.output, "Run selkhar-setup");
+}
+
+TEST(GameProcess, MissingDataNamesEveryFolderLookedIn) {
+  std::string dir = ScratchDir();
+  ASSERT_EQ(RunIn(dir, "cp '" + Stage("selkhar") + "' .").status, 0);
+  RunResult r = RunIn(dir, "SDL_VIDEODRIVER=offscreen ./selkhar");
+  EXPECT_EQ(r.status, 1);
+  ExpectNames(r.output, "error: game data not found");
+  ExpectNames(r.output, dir + "/data (no data folder there)");
+  ExpectNames(r.output, "/tmp/share/selkhar/data (no such folder)");
+  ExpectNames(r.output, "cmake --install");
 }
 
 TEST(GameProcess, MissingDisplayIsNamed) {
@@ -20,24 +39,30 @@ TEST(GameProcess, MissingDisplayIsNamed) {
   ASSERT_EQ(RunIn(dir, "cp '" + Stage("config.dat") + "' .").status, 0);
   RunResult r = RunIn(dir, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + kGame);
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+  ExpectNames(r.output, "no display");
+  ExpectNames(r.output, "SDL_VIDEODRIVER=offscreen");
 }
 
 TEST(GameProcess, MissingSoundLibraryStopsEvenWithSoundOff) {
-  std::string dir = ScratchDir();
+  std::string dir = GameDir();
   ASSERT_EQ(RunIn(dir, "cp '" + Stage("selkhar") + "' '" + Stage("config.dat") + "' .").status, 0);
-  ASSERT_EQ(RunIn(dir, "'" + Stage("selkhar-setup") + "' --set sound=no").status, 0);
+  ASSERT_EQ(RunIn(dir, "'" + Stage("selkhar-setup") + "' --set sound=no config.dat").status, 0);
   RunResult r = RunIn(dir, "SDL_VIDEODRIVER=offscreen ./selkhar");
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.output.find("error: dll load failed"), std::string::npos) << r.output;
+  ExpectNames(r.output, "error: dll load failed");
+  ExpectNames(r.output, dir + "/libtonebox.so (");
+  ExpectNames(r.output, "/tmp/lib/selkhar/libtonebox.so (");
 }
 
 TEST(GameProcess, RunsOffscreenAndShutsDownCleanlyOnTerminate) {
-  // From the staged tree, as a player starts it; SIGTERM closes the window.
-  RunResult r = RunIn(SELKHAR_STAGE,
-                      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-                      "timeout --preserve-status -s TERM 3 ./selkhar");
-  EXPECT_EQ(r.status, 0) << r.output;
+  // From the staged tree, as a player starts it there, and from / as a
+  // desktop launcher does; SIGTERM closes the window.
+  for (const char* dir : {SELKHAR_STAGE, "/"}) {
+    RunResult r = RunIn(dir,
+                        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+                        "timeout --preserve-status -s TERM 3 " + kGame);
+    EXPECT_EQ(r.status, 0) << dir << ": " << r.output;
+  }
 }
 
 }  // namespace

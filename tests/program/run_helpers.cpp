@@ -28,6 +28,17 @@ std::string ScratchDir() {
   return mkdtemp(path) ? path : "/tmp";
 }
 
+std::string GameDir() {
+  std::string dir = ScratchDir();
+  RunIn(dir, "mkdir data");
+  return dir;
+}
+
+std::string PlayerConfigDir() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  return std::string(xdg ? xdg : "") + "/selkhar";
+}
+
 std::string Stage(const std::string& file) { return std::string(SELKHAR_STAGE) + "/" + file; }
 
 std::string ReadAll(const std::string& path) {

@@ -1,4 +1,5 @@
-// selkhar-setup: defaults, the readable form, round trips and bad input.
+// selkhar-setup: defaults, the readable form, round trips, bad input, and
+// which file it reads and writes when none is named.
 #include <gtest/gtest.h>
 
 #include "program/run_helpers.h"
@@ -9,10 +10,10 @@ const std::string kSetup = "'" + Stage("selkhar-setup") + "'";
 
 TEST(SetupTool, DefaultsAreWasdAndMouse) {
   std::string dir = ScratchDir();
-  ASSERT_EQ(RunIn(dir, kSetup).status, 0);
+  ASSERT_EQ(RunIn(dir, kSetup + " config.dat").status, 0);
   std::string bytes = ReadAll(dir + "/config.dat");
   ASSERT_EQ(bytes.size(), 47u);
-  RunResult shown = RunIn(dir, kSetup + " --print");
+  RunResult shown = RunIn(dir, kSetup + " --print config.dat");
   ASSERT_EQ(shown.status, 0);
   for (const char* line : {"forward        = W", "backward       = S", "strafe_left    = A",
                            "strafe_right   = D", "fire           = LBUTTON", "jump           = SPACE",
@@ -41,8 +42,8 @@ TEST(SetupTool, PrintedTextWritesTheSameFileBack) {
 
 TEST(SetupTool, SetKeepsTheOtherSettingsOfAnExistingFile) {
   std::string dir = ScratchDir();
-  ASSERT_EQ(RunIn(dir, kSetup + " --set sound=no").status, 0);
-  ASSERT_EQ(RunIn(dir, kSetup + " --set jump=CTRL").status, 0);
+  ASSERT_EQ(RunIn(dir, kSetup + " --set sound=no config.dat").status, 0);
+  ASSERT_EQ(RunIn(dir, kSetup + " --set jump=CTRL config.dat").status, 0);
   std::string bytes = ReadAll(dir + "/config.dat");
   ASSERT_EQ(bytes.size(), 47u);
   EXPECT_EQ(bytes[20], 0);  // still no sound
@@ -50,8 +51,8 @@ TEST(SetupTool, SetKeepsTheOtherSettingsOfAnExistingFile) {
 }
 
 TEST(SetupTool, BadInputIsRefusedAndWritesNothing) {
-  std::string dir = ScratchDir();
-  ASSERT_EQ(RunIn(dir, kSetup).status, 0);
+  std::string dir = GameDir();  // with no FILE the tool would write here
+  ASSERT_EQ(RunIn(dir, kSetup + " config.dat").status, 0);
   std::string before = ReadAll(dir + "/config.dat");
   std::string iniBefore = ReadAll(dir + "/selkhar.ini");
   struct Case {
@@ -87,13 +88,13 @@ TEST(SetupTool, BadInputIsRefusedAndWritesNothing) {
 
 TEST(SetupTool, WritesAndPrintsSelkharIniBesideConfigDat) {
   std::string dir = ScratchDir();
-  ASSERT_EQ(RunIn(dir, kSetup).status, 0);
+  ASSERT_EQ(RunIn(dir, kSetup + " config.dat").status, 0);
   std::string ini = ReadAll(dir + "/selkhar.ini");
   EXPECT_NE(ini.find("scale           = smooth"), std::string::npos) << ini;
   EXPECT_NE(ini.find("pad_look        = 20"), std::string::npos) << ini;
 
-  ASSERT_EQ(RunIn(dir, kSetup + " --set scale=integer --set pad_invert_look=yes").status, 0);
-  RunResult shown = RunIn(dir, kSetup + " --print");
+  ASSERT_EQ(RunIn(dir, kSetup + " --set scale=integer --set pad_invert_look=yes config.dat").status, 0);
+  RunResult shown = RunIn(dir, kSetup + " --print config.dat");
   ASSERT_EQ(shown.status, 0);
   EXPECT_NE(shown.output.find("fire           = LBUTTON"), std::string::npos) << shown.output;
   EXPECT_NE(shown.output.find("scale           = integer"), std::string::npos) << shown.output;
@@ -102,11 +103,11 @@ TEST(SetupTool, WritesAndPrintsSelkharIniBesideConfigDat) {
 
   // A change to config.dat alone leaves a hand-edited selkhar.ini as it is.
   ASSERT_EQ(RunIn(dir, "printf 'scale = integer # mine\n' > selkhar.ini").status, 0);
-  ASSERT_EQ(RunIn(dir, kSetup + " --set jump=CTRL").status, 0);
+  ASSERT_EQ(RunIn(dir, kSetup + " --set jump=CTRL config.dat").status, 0);
   EXPECT_EQ(ReadAll(dir + "/selkhar.ini"), "scale = integer # mine\n");
 
   // What --print shows writes both files back the same.
-  ASSERT_EQ(RunIn(dir, kSetup + " --print > all.txt && mkdir b && " + kSetup +
+  ASSERT_EQ(RunIn(dir, kSetup + " --print config.dat > all.txt && mkdir b && " + kSetup +
                            " --from all.txt b/config.dat")
                 .status,
             0);
@@ -115,7 +116,7 @@ TEST(SetupTool, WritesAndPrintsSelkharIniBesideConfigDat) {
 
   // A bad value is named with its line and the default the game will use.
   ASSERT_EQ(RunIn(dir, "printf '\npad_look = 500\n' > selkhar.ini").status, 0);
-  RunResult warned = RunIn(dir, kSetup + " --print");
+  RunResult warned = RunIn(dir, kSetup + " --print config.dat");
   EXPECT_EQ(warned.status, 0);
   EXPECT_NE(warned.output.find("selkhar.ini:2: pad_look = \"500\" is not a whole number 1-100; "
                                "using the default 20"),
@@ -126,11 +127,56 @@ TEST(SetupTool, WritesAndPrintsSelkharIniBesideConfigDat) {
 TEST(SetupTool, PrintsAShortFileAsTheGameReadsIt) {
   std::string dir = ScratchDir();
   ASSERT_EQ(RunIn(dir, ": > config.dat").status, 0);
-  RunResult r = RunIn(dir, kSetup + " --print");
+  RunResult r = RunIn(dir, kSetup + " --print config.dat");
   ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.output.rfind("# read from config.dat\n", 0), 0u) << r.output;
   // Every binding byte 0 is the Up arrow; sensitivity 0; window.
   EXPECT_NE(r.output.find("fire           = UP"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("sensitivity    = 0"), std::string::npos);
+}
+
+// With no FILE: the file the game reads, written back where it may be.
+TEST(SetupTool, WithNoFileTheGamesOwnFileIsReadAndWritten) {
+  std::string dir = GameDir();
+  std::string player = PlayerConfigDir() + "/config.dat";
+  RunIn("/", "rm -rf '" + PlayerConfigDir() + "'");
+
+  // Nothing to print yet: both paths are named.
+  RunResult r = RunIn(dir, kSetup + " --print");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.output.find(player), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(dir + "/config.dat"), std::string::npos) << r.output;
+
+  // A staged tree's own file is read and written in place.
+  ASSERT_EQ(RunIn(dir, kSetup + " config.dat").status, 0);
+  r = RunIn(dir, kSetup + " --set sensitivity=30");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("wrote " + dir + "/config.dat"), std::string::npos) << r.output;
+  EXPECT_EQ(static_cast<unsigned char>(ReadAll(dir + "/config.dat")[18]), 30);
+  EXPECT_EQ(ReadAll(player), "");
+
+  // Once the player has a file of their own, it wins both ways.
+  ASSERT_EQ(RunIn(dir, "mkdir -p '" + PlayerConfigDir() + "' && cp config.dat '" + player + "'").status, 0);
+  ASSERT_EQ(RunIn(dir, kSetup + " --set sensitivity=37").status, 0);
+  r = RunIn(dir, kSetup + " --print");
+  EXPECT_EQ(r.output.rfind("# read from " + player + "\n", 0), 0u) << r.output;
+  EXPECT_NE(r.output.find("sensitivity    = 37"), std::string::npos) << r.output;
+  EXPECT_EQ(static_cast<unsigned char>(ReadAll(dir + "/config.dat")[18]), 30);
+  // selkhar.ini goes its own way: the player has none, so the tree's is used.
+  ASSERT_EQ(RunIn(dir, kSetup + " --set scale=integer").status, 0);
+  r = RunIn(dir, kSetup + " --print");
+  EXPECT_NE(r.output.find("# read from " + dir + "/selkhar.ini\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("scale           = integer"), std::string::npos) << r.output;
+  EXPECT_EQ(ReadAll(PlayerConfigDir() + "/selkhar.ini"), "");
+
+  // With neither file the player's is made, folder and all.
+  RunIn("/", "rm -rf '" + PlayerConfigDir() + "'");
+  ASSERT_EQ(RunIn(dir, "rm config.dat").status, 0);
+  r = RunIn(dir, kSetup + " --set crosshair=2");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(ReadAll(player).size(), 47u);
+  EXPECT_EQ(ReadAll(dir + "/config.dat"), "");
+  RunIn("/", "rm -rf '" + PlayerConfigDir() + "'");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Linked into every test executable: the environment the suites expect,
 // whoever starts them (ctest, a debugger, a developer's shell).
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 // Leaks are checked by the fuzzers, which drive every loader.  In the suites
 // the check stays off: Mesa unloads its drivers before the report runs, so
@@ -13,4 +15,21 @@ namespace {
 struct QuietAudio {
   QuietAudio() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
 } quietAudio;
+
+// The player's own settings and add-ons are never the developer's: every
+// suite, and every program it starts, gets empty player's folders of its own.
+struct OwnPlayerFolders {
+  std::string base;
+  OwnPlayerFolders() {
+    char tmpl[] = "/tmp/selkhar-player-XXXXXX";
+    if (!mkdtemp(tmpl)) return;
+    base = tmpl;
+    setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (base + "/data").c_str(), 1);
+  }
+  ~OwnPlayerFolders() {
+    std::error_code ignored;
+    if (!base.empty()) std::filesystem::remove_all(base, ignored);
+  }
+} ownPlayerFolders;
 }  // namespace

@@ -1,5 +1,5 @@
-// selkhar-setup: writes config.dat and selkhar.ini beside it from readable
-// settings, or prints them.
+// selkhar-setup: writes config.dat and selkhar.ini from readable settings,
+// or prints them.
 #include <getopt.h>
 #include <unistd.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os.h"
 #include "tools/setup/ini_text.h"
 #include "tools/setup/settings_text.h"
 
@@ -15,14 +16,21 @@ namespace {
 
 const char kUsage[] =
     "Usage: selkhar-setup [OPTION]... [FILE]\n"
-    "Write or show Selkhar's settings file FILE (default: config.dat) and the\n"
-    "selkhar.ini beside it, which holds what config.dat has no room for\n"
-    "(scale, pad_look, pad_invert_look, pad_dead_zone).\n"
+    "Write or show Selkhar's settings file FILE and the selkhar.ini beside it,\n"
+    "which holds what config.dat has no room for (scale, pad_look,\n"
+    "pad_invert_look, pad_dead_zone).\n"
+    "\n"
+    "With no FILE, the file the game reads: config.dat in the player's folder\n"
+    "($XDG_CONFIG_HOME/selkhar, by default ~/.config/selkhar) when it exists,\n"
+    "else the one in the game's data folder.  The changed settings are written\n"
+    "back there, or to the player's folder when that file cannot be written or\n"
+    "belongs to an installed game.  selkhar.ini is found and written the same way.\n"
     "\n"
     "With no option, both get the default settings (WASD, mouse look, left\n"
-    "button fire).  selkhar.ini is written when one of its settings is given\n"
-    "or when it does not exist yet.\n"
-    "  -p, --print            print FILE as readable settings and write nothing\n"
+    "button fire).  selkhar.ini is written when one of its settings is given or\n"
+    "when there is none yet.\n"
+    "  -p, --print            print FILE as readable settings (the first line, a\n"
+    "                         comment, names the file) and write nothing\n"
     "  -f, --from TEXT        take the settings from the text file TEXT, in the\n"
     "                         form --print shows (unlisted settings keep defaults)\n"
     "  -s, --set NAME=VALUE   change one setting, starting from FILE when it\n"
@@ -64,6 +72,45 @@ bool WriteBlock(const char* path, const SettingsBlock& s) {
   return ok;
 }
 
+// Which file is read and which is written: both FILE when one is named,
+// else the game's own lookup.
+struct SettingsFiles {
+  bool chosen = false;  // by the lookup, not named
+  std::string read;     // empty: nothing to start from
+  std::string write;
+  std::string tried;    // the paths the lookup looked at, one per line
+  std::string iniRead;  // selkhar.ini, the same way; empty: none found
+  std::string iniWrite;
+};
+
+SettingsFiles ChooseSettingsFiles(const char* named) {
+  SettingsFiles files;
+  if (named) {
+    files.read = files.write = named;
+    files.iniRead = files.iniWrite = IniPathBeside(named);
+    if (FILE* f = fopen(files.iniRead.c_str(), "rb"))
+      fclose(f);
+    else
+      files.iniRead.clear();
+    return files;
+  }
+  files.chosen = true;
+  char path[OsPathSize];
+  static OsPathTrail tried;
+  if (OsFindSettingsFile("config.dat", path, sizeof path, &tried)) files.read = path;
+  for (int i = 0; i < tried.count; i++) files.tried += std::string("\n  ") + tried.path[i];
+  if (OsSettingsTarget("config.dat", path, sizeof path)) files.write = path;
+  static OsPathTrail iniTried;
+  if (OsFindSettingsFile("selkhar.ini", path, sizeof path, &iniTried)) files.iniRead = path;
+  if (OsSettingsTarget("selkhar.ini", path, sizeof path)) files.iniWrite = path;
+  return files;
+}
+
+std::string ParentFolder(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 int Fail(const std::string& message) {
   fprintf(stderr, "selkhar-setup: %s\n", message.c_str());
   return 2;
@@ -94,30 +141,32 @@ int main(int argc, char** argv) {
     }
   }
   if (argc - optind > 1) return Fail("one settings file at most (try --help)");
-  const char* path = optind < argc ? argv[optind] : "config.dat";
-  const std::string iniPath = IniPathBeside(path);
+  if (print && (from || !sets.empty() || defaults)) return Fail("--print writes nothing; use it alone");
+  SettingsFiles files = ChooseSettingsFiles(optind < argc ? argv[optind] : nullptr);
+  const char* path = files.read.c_str();
 
   if (print) {
-    if (from || !sets.empty() || defaults) return Fail("--print writes nothing; use it alone");
+    if (files.read.empty())
+      return Fail("no config.dat to print; tried:" + files.tried + "\nRun selkhar-setup to write one.");
     SettingsBlock s;
     if (!ReadBlock(path, s)) return Fail(std::string("cannot read ") + path);
-    IniSettingsRecord ini = DefaultIniSettings();
-    ReadIniFile(iniPath, ini);  // missing: the defaults the game would use
+    printf("# read from %s\n", path);
     fputs(FormatSettings(s).c_str(), stdout);
-    fputs("\n", stdout);
+    IniSettingsRecord ini = DefaultIniSettings();
+    if (!files.iniRead.empty() && ReadIniFile(files.iniRead, ini))
+      printf("\n# read from %s\n", files.iniRead.c_str());
+    else
+      printf("\n# no selkhar.ini: the defaults the game uses\n");
     fputs(FormatIniSettings(ini).c_str(), stdout);
     return 0;
   }
 
   SettingsBlock s = DefaultSettings();
   IniSettingsRecord ini = DefaultIniSettings();
-  bool iniExists = false;
+  const bool iniExists = !files.iniRead.empty();
   if (!defaults && !from && !sets.empty()) {  // keep what is there
-    ReadBlock(path, s);
-    iniExists = ReadIniFile(iniPath, ini);
-  } else if (FILE* f = fopen(iniPath.c_str(), "rb")) {
-    iniExists = true;
-    fclose(f);
+    if (path[0]) ReadBlock(path, s);
+    if (iniExists) ReadIniFile(files.iniRead, ini);
   }
   std::string error;
   bool touchedIni = false;
@@ -129,9 +178,19 @@ int main(int argc, char** argv) {
   }
   for (const std::string& set : sets)
     if (!ApplyAnySetting(s, ini, set, touchedIni, error)) return Fail(error);
-  if (!WriteBlock(path, s)) return Fail(std::string("cannot write ") + path);
+  if (files.write.empty()) return Fail("no folder to write config.dat in (HOME is not set); name a FILE");
+  const char* target = files.write.c_str();
+  if (files.chosen && !OsMakeFolders(ParentFolder(files.write).c_str()))
+    return Fail("cannot make the folder " + ParentFolder(files.write));
+  if (!WriteBlock(target, s)) return Fail(std::string("cannot write ") + target);
+  if (files.chosen) printf("wrote %s\n", target);
   // Only --set of config.dat settings alone leaves an existing selkhar.ini as it is.
-  const bool writeIni = touchedIni || from || sets.empty() || !iniExists;
-  if (writeIni && !WriteIniFile(iniPath, ini)) return Fail("cannot write " + iniPath);
+  if (touchedIni || from || sets.empty() || !iniExists) {
+    if (files.iniWrite.empty()) return Fail("no folder to write selkhar.ini in; name a FILE");
+    if (files.chosen && !OsMakeFolders(ParentFolder(files.iniWrite).c_str()))
+      return Fail("cannot make the folder " + ParentFolder(files.iniWrite));
+    if (!WriteIniFile(files.iniWrite, ini)) return Fail("cannot write " + files.iniWrite);
+    if (files.chosen) printf("wrote %s\n", files.iniWrite.c_str());
+  }
   return 0;
 }

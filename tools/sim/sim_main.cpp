@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os.h"
 #include "tools/sim/input_script.h"
 #include "tools/sim/sim_options.h"
 #include "tools/sim/sim_run.h"
@@ -40,6 +41,15 @@ std::string ExecutableDir() {
   std::string p = path;
   size_t slash = p.rfind('/');
   return slash == std::string::npos ? "." : p.substr(0, slash);
+}
+
+// The data tree beside the sim (a staged tree), else an installed game's.
+std::string DefaultRoot() {
+  std::string dir = ExecutableDir();
+  struct stat st;
+  if (stat((dir + "/data").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dir;
+  char install[OsPathSize];
+  return OsInstallDataDir(dir.c_str(), install, sizeof install) ? install : dir;
 }
 
 // A path given on the command line, made independent of the working
@@ -109,7 +119,7 @@ int main(int argc, char** argv) {
   }
   if (o.variant && !SELKHAR_SIM_VARIANT) return RunVariant(argv);
 
-  std::string root = o.root.empty() ? ExecutableDir() : Absolute(o.root);
+  std::string root = o.root.empty() ? DefaultRoot() : Absolute(o.root);
   struct stat st;
   if (stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     return BadArguments("no data tree at '" + root + "'");
