@@ -132,12 +132,23 @@ void DrawBackBufferInto(GLuint target, int w, int h) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, GfxGl.framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
   glViewport(0, 0, w, h);
-  glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
   // GL rows run bottom-up: the rectangle's top edge is h - y from the bottom.
   const int bottom = h - r.y - r.h;
+  // Only the bars need black; the picture covers the rest.  Clearing the
+  // whole window each frame costs a software rasterizer a full-screen fill.
+  glEnable(GL_SCISSOR_TEST);
+  const int bars[4][4] = {{0, 0, r.x, h},
+                          {r.x + r.w, 0, w - r.x - r.w, h},
+                          {r.x, 0, r.w, bottom},
+                          {r.x, bottom + r.h, r.w, h - bottom - r.h}};
+  for (const auto& b : bars) {
+    if (b[2] <= 0 || b[3] <= 0) continue;
+    glScissor(b[0], b[1], b[2], b[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
   glBlitFramebuffer(0, 0, GfxGl.width, GfxGl.height, r.x, bottom, r.x + r.w, bottom + r.h,
                     GL_COLOR_BUFFER_BIT, PresentIsWholeMultiple(r) ? GL_NEAREST : GL_LINEAR);
 }
