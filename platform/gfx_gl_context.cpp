@@ -213,6 +213,10 @@ bool GfxPresentInto(int w, int h, uint32_t* argb) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
   bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (ok) {
+    // A window's buffer holds whatever was there before; so does this one.
+    glViewport(0, 0, w, h);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
     DrawBackBufferInto(target, w, h);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
