@@ -11,6 +11,16 @@ using namespace kit;
 
 namespace {
 
+float Luma(Rgba c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+// Dark kit melts into a night's fog at 25-40 units.  The parts that catch
+// the light (helmet, cap, collar, gloves, webbing) are lifted towards a pale
+// grey, the darker they are the more, so a figure keeps its outline; light
+// colours are left as they are.
+Rgba Accent(Rgba c, float amount) {
+  float t = amount * Saturate((0.4f - Luma(c)) / 0.4f);
+  return Shift(c, -t);
+}
 
 // Cloth: fine weave, soft folds.
 Rgba Fabric(Rgba c, Vec3 p, uint32_t seed, float folds = 1) {
@@ -197,8 +207,10 @@ Rgba Head(const SkinDef& d, Vec3 p, float* spec) {
   }
   // Masks and wraps over everything else.
   if (d.hairStyle == H_MASK) {
-    bool eyes = front && y > 2.097f && y < 2.14f && ax < 0.075f;
-    if (!eyes) c = Fabric(Hex(d.hair), p, d.seed + 12, 0.5f);
+    // A wide opening: the band of skin round the eyes is what shows of a
+    // masked face across a dark yard.
+    bool eyes = front && y > 2.088f && y < 2.15f && ax < 0.085f;
+    if (!eyes) c = Fabric(Accent(Hex(d.hair), 0.12f), p, d.seed + 12, 0.5f);
   }
   if (d.hairStyle == H_WRAP) {
     bool face = front && y < 2.165f && y > 1.99f && ax < 0.085f;
@@ -242,7 +254,7 @@ Rgba Torso(const SkinDef& d, Vec3 p, Vec2 local, float* spec, float* ao) {
       if (front && y > 1.79f - 0.9f * std::max(0.0f, 0.04f - ax)) {
         if (ax < 0.035f && y > 1.8f - (0.035f - ax) * 1.2f) c = d.tie ? Hex(d.tie) : skin;
       }
-      if (y > 1.82f) c = g * 1.06f;  // collar
+      if (y > 1.82f) c = Accent(g * 1.06f, 0.5f);  // collar
       if (front && ax < 0.004f && y < 1.8f) c = g * 0.8f;  // placket
       if (front && ax < 0.01f && std::fmod(y, 0.07f) < 0.012f && y < 1.78f) c = Hex(0xE8E4DC) * 0.9f;
       if (d.tie && front && y < 1.84f && y > 1.5f && ax < 0.014f + (1.84f - y) * 0.03f) {
@@ -275,7 +287,7 @@ Rgba Torso(const SkinDef& d, Vec3 p, Vec2 local, float* spec, float* ao) {
         if (d.tie && ax < 0.014f + (1.84f - y) * 0.025f) c = Fabric(Hex(d.tie), p, d.seed + 22, 0.2f);
         if (d.tie && std::fmod((y + p.x) * 40, 1.0f) < 0.2f && ax < 0.02f) c = c * 0.8f;
       } else if (front && ax < open + 0.012f) {
-        c = g * 0.7f;  // lapel edge
+        c = Accent(g * 0.7f, 0.35f);  // lapel edge, catching the light
       }
       if (front && ax < 0.006f && y < 1.48f) c = g * 0.7f;
       if (front && std::fabs(ax - (d.top == T_COAT ? 0.06f : 0.0f)) < 0.008f &&
@@ -286,7 +298,7 @@ Rgba Torso(const SkinDef& d, Vec3 p, Vec2 local, float* spec, float* ao) {
       break;
     }
     case T_FATIGUES: {
-      if (y > 1.8f) c = g * 0.88f;  // collar
+      if (y > 1.8f) c = Accent(g, 0.55f);  // collar
       if (front && ax < 0.005f) c = g * 0.7f;
       if (front) {
         for (int s = -1; s <= 1; s += 2) {
@@ -370,14 +382,14 @@ Rgba Vest(const SkinDef& d, Vec3 p) {
   Rgba c = Fabric(Hex(d.vest), p, d.seed + 30, 0.4f);
   float y = p.y, ax = std::fabs(p.x);
   // Webbing rows.
-  if (std::fmod(y + 1, 0.038f) < 0.006f) c = c * 0.78f;
+  if (std::fmod(y + 1, 0.038f) < 0.006f) c = Accent(c * 0.9f, 0.3f);
   if (Front(p) && y > 1.27f && y < 1.44f && ax < 0.16f) {  // magazine pouches
     float cell = std::fmod(p.x + 0.16f, 0.08f);
     c = c * 1.08f;
     if (cell < 0.006f || y < 1.275f || std::fabs(y - 1.41f) < 0.004f) c = c * 0.6f;
   }
   if (Front(p) && p.x > 0.05f && p.x < 0.14f && y > 1.58f && y < 1.64f) c = Hex(0x6A6A5A);  // patch
-  if (y > 1.8f) c = c * 0.85f;
+  if (y > 1.8f) c = Accent(c, 0.35f);  // the collar of the vest
   return c;
 }
 
@@ -403,7 +415,7 @@ Rgba Arm(const SkinDef& d, Vec3 p, Vec2 local, float* spec) {
   } else {
     c = SkinTone(d, p);
   }
-  if (d.glove && v > 0.66f) c = Fabric(Hex(d.glove), p, d.seed + 31, 0.2f);
+  if (d.glove && v > 0.66f) c = Fabric(Accent(Hex(d.glove), 0.25f), p, d.seed + 31, 0.2f);
   if (v < 0.05f) c = c * 0.93f;
   return c;
 }
@@ -500,7 +512,7 @@ Rgba PaintSkin(const Texel& t, const void* ctx) {
       break;
     }
     case R_CAP: {
-      c = Fabric(Hex(d.cap), p, d.seed + 40, 0.2f);
+      c = Fabric(Accent(Hex(d.cap), 0.25f), p, d.seed + 40, 0.2f);
       if (p.y < 2.19f) c = c * 0.55f;  // band
       if (Front(p) && std::hypot(p.x, p.y - 2.215f) < 0.022f) {
         c = Hex(0xD8C070);
@@ -516,10 +528,11 @@ Rgba PaintSkin(const Texel& t, const void* ctx) {
     case R_HELMET: {
       Rgba base = Hex(d.helmet);
       c = d.helmetPattern != P_PLAIN ? Camo(d, d.helmetPattern, p, base) : base;
+      c = Accent(c, 0.55f);
       c = c * (1 + 0.06f * Fbm3(p.x * 50, p.y * 50, p.z * 50, d.seed + 41, 3));
       if (t.n.y < -0.9f) c = Hex(0x141414);  // the inside
       if (p.y < 2.14f && t.n.y > -0.9f) c = c * 0.8f;  // rim
-      spec = 0.08f * Highlight(t.n, 4);
+      spec = 0.14f * Highlight(t.n, 4);
       break;
     }
     case R_VISOR: {
@@ -546,7 +559,7 @@ Rgba PaintSkin(const Texel& t, const void* ctx) {
       break;
     case R_HAND:
     case R_THUMB:
-      c = d.glove ? Fabric(Hex(d.glove), p, d.seed + 31, 0.2f) : SkinTone(d, p);
+      c = d.glove ? Fabric(Accent(Hex(d.glove), 0.25f), p, d.seed + 31, 0.2f) : SkinTone(d, p);
       if (d.top == T_ROBOT) {
         c = Hex(d.top1);
         spec = 0.1f;
@@ -585,5 +598,12 @@ Rgba PaintSkin(const Texel& t, const void* ctx) {
     float blood = Fbm3(p.x * 12, p.y * 12, p.z * 12, d.seed + 52, 3);
     if (blood > 0.5f - 0.06f * d.zombie) c = LerpRgba(c, Hex(0x4A0806), 0.75f);
   }
-  return Lit(c, BakedLight(t.n, ao), spec);
+  // Nothing quite black: the darkest cloth is a deep charcoal that the fog
+  // does not swallow.
+  c = Accent(c, 0.12f);
+  // Dark cloth gets a cool light from above as well, so shoulders, arms and
+  // heads keep an edge against the fog.
+  float dark = Saturate((0.25f - Luma(c)) / 0.25f);
+  float top = dark * (0.25f + 0.75f * std::max(0.0f, t.n.y)) * ao;
+  return Lit(c, BakedLight(t.n, ao), spec) + Rgba{top * 0.14f, top * 0.155f, top * 0.18f, 0};
 }

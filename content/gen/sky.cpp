@@ -134,8 +134,9 @@ int main(int argc, char** argv) {
       // 1: a cloudy, green-grey dusk.
       {RGB8(46, 76, 84), RGB8(60, 90, 80), RGB8(120, 138, 126), RGB8(110, 120, 95), 0.62f, 0, 0.3f, 8, 0,
        RGB8(0, 0, 0), 11},
-      // 2: an overcast night.
-      {RGB8(10, 10, 14), RGB8(25, 25, 30), RGB8(44, 44, 52), RGB8(40, 38, 42), 0.75f, 0, 0.6f, 20, 0,
+      // 2: an overcast night, the cloud lit from below by a town's glow, so
+      // it reads as a sky over the walls and not as a black ceiling.
+      {RGB8(16, 16, 22), RGB8(25, 25, 30), RGB8(78, 74, 84), RGB8(74, 60, 50), 0.68f, 0, 0.6f, 20, 0,
        RGB8(0, 0, 0), 12},
       // 3: a clear night, stars and the moon.
       {RGB8(3, 6, 16), RGB8(10, 20, 30), RGB8(26, 36, 52), RGB8(18, 30, 46), 0.22f, 1.0f, 0.15f, 38, 2.2f,

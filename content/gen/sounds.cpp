@@ -24,6 +24,7 @@ struct Shot {
   float room = 0.5f;     // room size (seconds of echo spread)
   float length = 0.6f;
   float mech = 0;        // level of the action's click
+  float drive = 1.6f;    // saturation: more is denser and flatter
   uint32_t seed = 1;
 };
 
@@ -57,7 +58,7 @@ Signal MakeShot(const Shot& s) {
   Filter(bed, Biquad::LowPass(1400));
   MixInto(out, bed, 0.004f, s.tail * 0.6f);
   Room(out, s.room, s.tail, s.seed + 5);
-  Finish(out, 0.89f, 1.6f);
+  Finish(out, 0.89f, s.drive);
   return out;
 }
 
@@ -99,7 +100,7 @@ Signal Explosion() {
     MixInto(out, c, t, 0.5f * std::exp(-t * 2.5f));
   }
   Room(out, 0.9f, 0.3f, 13);
-  Finish(out, 0.89f, 2.2f);
+  Finish(out, 0.89f, 0.6f);
   return out;
 }
 
@@ -202,7 +203,7 @@ Signal Thud() {
   Envelope(rustle, 0.005f, 0.04f);
   Filter(rustle, Biquad::BandPass(2500, 0.8f));
   MixInto(out, rustle, 0.01f, 0.15f);
-  Finish(out, 0.85f, 1.3f);
+  Finish(out, 0.85f, 0.7f);
   return out;
 }
 
@@ -221,18 +222,24 @@ int main(int argc, char** argv) {
   Shot rifle;  // full-power rifle: loud crack, big room
   rifle.crack = 1.2f, rifle.blastTau = 0.035f, rifle.blastHz = 7000, rifle.boomHz = 95;
   rifle.boom = 0.8f, rifle.tail = 0.42f, rifle.room = 0.6f, rifle.length = 0.7f, rifle.seed = 200;
+  rifle.drive = 1.2f;
   Shot heavy;  // magnum and shotgun: deep, long
   heavy.crack = 1.0f, heavy.blastTau = 0.05f, heavy.blastHz = 4200, heavy.boomHz = 70;
   heavy.boom = 1.1f, heavy.boomTau = 0.1f, heavy.tail = 0.5f, heavy.room = 0.7f, heavy.length = 0.9f;
-  heavy.seed = 300;
+  heavy.seed = 300, heavy.drive = 0.9f;
   Shot carbine;  // 5.56 and small calibres: snappy
   carbine.crack = 1.1f, carbine.blastTau = 0.026f, carbine.blastHz = 8000, carbine.boomHz = 120;
   carbine.boom = 0.6f, carbine.tail = 0.36f, carbine.room = 0.5f, carbine.length = 0.55f, carbine.seed = 400;
   Shot mid;  // .45 and others: round, mid weight
   mid.crack = 0.8f, mid.blastTau = 0.032f, mid.blastHz = 5200, mid.boomHz = 105;
   mid.boom = 0.75f, mid.tail = 0.36f, mid.room = 0.45f, mid.length = 0.55f, mid.mech = 0.08f;
-  mid.seed = 500;
+  mid.seed = 500, mid.drive = 1.3f;
   bool ok = true;
+  // Every sound at the same loudness, its peak under the common ceiling.
+  auto WriteWav = [](const std::string& path, Signal s) {
+    Level(s);
+    return kit::WriteWav(path, s);
+  };
   ok &= WriteWav(dir + "bang1.wav", MakeShot(pistol));
   ok &= WriteWav(dir + "bang2.wav", MakeShot(rifle));
   ok &= WriteWav(dir + "bang3.wav", MakeShot(heavy));

@@ -29,80 +29,133 @@ Image Smoke() {
   return img;
 }
 
+// One picture serves the muzzle flash and the grenade's fireball: a white-hot
+// core, a yellow-orange body that falls off smoothly into ragged orange
+// flame, and a few short tongues that read as a muzzle star when it is small.
 Image Flash() {
   const int n = 128;
-  Image img(n, n, Rgba{0, 0, 0, 0});
+  Image img(n, n, Rgba{1.0f, 0.55f, 0.12f, 0});
   Rng rng(31);
-  float len[7], ang[7];
-  for (int k = 0; k < 7; k++) {
-    ang[k] = (k + rng.Range(-0.2f, 0.2f)) * 2 * kPi / 7;
-    len[k] = rng.Range(0.7f, 1.0f);
+  float len[6], ang[6];
+  for (int k = 0; k < 6; k++) {
+    ang[k] = (k + rng.Range(-0.25f, 0.25f)) * 2 * kPi / 6;
+    len[k] = rng.Range(0.78f, 0.98f);
   }
   for (int y = 0; y < n; y++)
     for (int x = 0; x < n; x++) {
       float u = (x + 0.5f) / n * 2 - 1, v = (y + 0.5f) / n * 2 - 1;
       float r = std::hypot(u, v), a = std::atan2(v, u);
-      float petals = 0;
-      for (int k = 0; k < 7; k++) {
+      // The fireball: a billowing edge around 0.6, soft all the way in.
+      float billow = Fbm2(u * 3.5f + 7, v * 3.5f + 7, 32, 4);
+      float ball = Saturate(1 - r / (0.62f + 0.16f * billow));
+      ball = ball * ball * (3 - 2 * ball);
+      float tongues = 0;
+      for (int k = 0; k < 6; k++) {
         float d = std::remainder(a - ang[k], 2 * kPi);
-        float width = 0.16f * (1 - r / len[k]) + 0.02f;
-        petals = std::max(petals, std::exp(-d * d / (width * width)) * Saturate(1 - r / len[k]));
+        float width = 0.2f * (1 - r / len[k]) + 0.03f;
+        tongues = std::max(tongues, std::exp(-d * d / (width * width)) * Saturate(1 - r / len[k]));
       }
-      float core = std::exp(-r * r / 0.06f);
-      float i = Saturate(petals * 0.9f + core * 1.2f + 0.25f * Saturate(1 - r * 1.6f));
-      Rgba c = LerpRgba(Rgba{1.0f, 0.45f, 0.08f, 1}, Rgba{1.0f, 0.9f, 0.55f, 1}, Saturate(i * 1.3f));
-      c = LerpRgba(c, Rgba{1, 1, 0.95f, 1}, core);
-      img.at(x, y) = Rgba{c.r, c.g, c.b, Saturate(i * 1.2f)};
+      float heat = Saturate(ball * 1.1f + 0.4f * tongues * (1 - ball));
+      float core = std::exp(-r * r / 0.012f);
+      // Colour by heat: deep orange at the rim, yellow-orange, then white.
+      Rgba c = LerpRgba(Rgba{0.9f, 0.26f, 0.02f, 1}, Rgba{1.0f, 0.52f, 0.06f, 1}, SmoothStep(0.0f, 0.5f, heat));
+      c = LerpRgba(c, Rgba{1.0f, 0.78f, 0.26f, 1}, SmoothStep(0.55f, 1.0f, heat));
+      c = LerpRgba(c, Rgba{1.0f, 0.97f, 0.85f, 1}, core);
+      float flicker = 0.85f + 0.15f * Fbm2(u * 9, v * 9, 33, 3);
+      img.at(x, y) = Rgba{c.r, c.g, c.b, Saturate((heat * flicker + core) * 1.1f)};
     }
   return img;
 }
 
+// A splash of blood: an uneven pool, dark where it lies thick, with runs
+// thrown off to one side and drops of every size scattered mostly the same
+// way, so no two turns of it look alike.
 Image Blood() {
   const int n = 128;
-  Image img(n, n, Rgba{0.35f, 0.02f, 0.02f, 0});
+  Image img(n, n, Rgba{0.4f, 0.02f, 0.02f, 0});
   Rng rng(41);
-  struct Drop {
+  const float throwAng = 0.7f;  // where most of it flies
+  struct Blob {
     float x, y, r;
   };
-  Drop drops[40];
-  for (Drop& d : drops) {
-    float a = rng.Range(0, 2 * kPi), dist = rng.Range(0.35f, 0.85f);
-    d = {std::cos(a) * dist, std::sin(a) * dist, rng.Range(0.025f, 0.08f) * (1.1f - dist)};
+  Blob pool[7];
+  for (Blob& b : pool) {
+    float a = rng.Range(0, 2 * kPi), d = rng.Range(0.0f, 0.2f);
+    b = {-0.08f + std::cos(a) * d, -0.05f + std::sin(a) * d, rng.Range(0.15f, 0.28f)};
+  }
+  // Runs: short tapering spurts out of the pool, each ending in a drop.
+  struct Run {
+    float x0, y0, x1, y1, r0, r1;
+  };
+  Run runs[6];
+  for (Run& q : runs) {
+    float a = throwAng + rng.Range(-1.3f, 1.3f), l = rng.Range(0.4f, 0.62f);
+    float bend = rng.Range(-0.12f, 0.12f);
+    q = {-0.1f + std::cos(a) * 0.1f, -0.06f + std::sin(a) * 0.1f, std::cos(a + bend) * l, std::sin(a + bend) * l,
+         rng.Range(0.045f, 0.07f), rng.Range(0.008f, 0.02f)};
+  }
+  Blob drops[46];
+  for (int k = 0; k < 46; k++) {
+    bool flung = k < 32;
+    float a = flung ? throwAng + rng.Range(-1.1f, 1.1f) : rng.Range(0, 2 * kPi);
+    float d = flung ? rng.Range(0.38f, 0.92f) : rng.Range(0.3f, 0.62f);
+    float r = rng.Range(0.01f, 0.05f) * (1.15f - d);
+    if (k % 9 == 0) r *= 2.0f;  // now and then a fat drop
+    drops[k] = {std::cos(a) * d, std::sin(a) * d, r};
   }
   for (int y = 0; y < n; y++)
     for (int x = 0; x < n; x++) {
       float u = (x + 0.5f) / n * 2 - 1, v = (y + 0.5f) / n * 2 - 1;
-      float r = std::hypot(u, v), a = std::atan2(v, u);
-      float rim = 0.42f + 0.1f * Fbm2(std::cos(a) * 2 + 5, std::sin(a) * 2 + 5, 42, 3) +
-                  0.08f * std::pow(std::fabs(std::sin(a * 5)), 8.0f);
-      float sd = r - rim;
-      for (const Drop& d : drops) sd = std::min(sd, std::hypot(u - d.x, v - d.y) - d.r);
+      // Signed distance (negative inside) to the pool, its runs and drops.
+      float rim = 0.07f * Fbm2(u * 5 + 3, v * 5 + 3, 42, 4);
+      float sd = 1;
+      for (const Blob& b : pool) sd = std::min(sd, std::hypot(u - b.x, v - b.y) - b.r + rim);
+      float body = sd;
+      for (const Run& q : runs) {
+        float dx = q.x1 - q.x0, dy = q.y1 - q.y0;
+        float t = Saturate(((u - q.x0) * dx + (v - q.y0) * dy) / (dx * dx + dy * dy));
+        float w = q.r0 + (q.r1 - q.r0) * t;
+        sd = std::min(sd, std::hypot(u - q.x0 - dx * t, v - q.y0 - dy * t) - w + rim * 0.3f);
+        sd = std::min(sd, std::hypot(u - q.x1 * 1.08f, v - q.y1 * 1.08f) - q.r1 * 1.8f);
+      }
+      for (const Blob& d : drops) sd = std::min(sd, std::hypot(u - d.x, v - d.y) - d.r);
       float alpha = Saturate(0.5f - sd * n * 0.5f);
-      float depth = Saturate(-sd * 4);
-      Rgba c = LerpRgba(Rgba{0.55f, 0.04f, 0.03f, 1}, Rgba{0.3f, 0.01f, 0.01f, 1}, depth);
-      c = c * (0.9f + 0.15f * Fbm2(u * 8, v * 8, 43, 3));
-      img.at(x, y) = Rgba{c.r, c.g, c.b, alpha};
+      // Thick in the middle of the pool: almost black-red; thin at the edges.
+      float depth = Saturate(-body * 5.5f);
+      Rgba c = LerpRgba(Rgba{0.58f, 0.05f, 0.04f, 1}, Rgba{0.16f, 0.005f, 0.008f, 1}, depth);
+      c = c * (0.88f + 0.16f * Fbm2(u * 10, v * 10, 43, 3));
+      img.at(x, y) = Rgba{c.r, c.g, c.b, alpha * (0.88f + 0.12f * depth)};
     }
   return img;
 }
 
+// A spent case lying at about 40 % of its square, the rest clear, so the
+// turning sprite is a small brass cylinder rather than a bar across the view.
+// Shaded as a cylinder lit from the upper left, with a bright streak.
 Image Case() {
-  const int n = 64;
-  Image img(n, n, Rgba{0.6f, 0.45f, 0.15f, 0});
+  const int n = 128;
+  Image img(n, n, Rgba{0.7f, 0.52f, 0.2f, 0});
+  const float top = -0.4f, bottom = 0.4f, halfW = 0.12f;
   for (int y = 0; y < n; y++)
     for (int x = 0; x < n; x++) {
       float u = (x + 0.5f) / n * 2 - 1, v = (y + 0.5f) / n * 2 - 1;
-      // Upright case: body, a narrower neck, a rim at the base.
-      float halfW = v > -0.55f ? 0.22f : 0.17f;
-      if (v > 0.72f) halfW = 0.25f;
-      if (v > 0.62f && v < 0.72f) halfW = 0.19f;
-      bool in = std::fabs(u) < halfW && v > -0.8f && v < 0.86f;
-      float edge = std::min(halfW - std::fabs(u), std::min(v + 0.8f, 0.86f - v));
-      float cyl = std::sqrt(std::max(0.0f, 1 - (u / 0.25f) * (u / 0.25f)));
-      Rgba c = Rgba{0.85f, 0.65f, 0.25f, 1} * (0.55f + 0.5f * cyl);
-      if (std::fabs(u + 0.08f) < 0.04f) c = c + Rgba{0.25f, 0.22f, 0.15f, 0};
-      if (v > 0.62f) c = c * 0.8f;
-      img.at(x, y) = Rgba{c.r, c.g, c.b, in ? Saturate(edge * n * 0.5f + 0.5f) : 0.0f};
+      // The rim at the base is a little wider, the extractor groove above it narrower.
+      float w = halfW;
+      if (v > 0.33f) w = halfW * 1.06f;
+      else if (v > 0.28f) w = halfW * 0.86f;
+      else if (v < -0.3f) w = halfW * (0.93f + 0.07f * (v + 0.4f) / 0.1f);  // the neck
+      float edge = std::min(w - std::fabs(u), std::min(v - top, bottom - v));
+      float alpha = Saturate(edge * n * 0.5f + 0.5f);
+      // Across the cylinder: the surface normal turns from -1 to 1.
+      float s = Clamp(u / w, -1.0f, 1.0f), nz = std::sqrt(std::max(0.0f, 1 - s * s));
+      float lambert = Saturate(-0.55f * s + 0.83f * nz);
+      float spec = std::pow(Saturate(1 - std::fabs(s + 0.38f) * 3.5f), 3.0f);
+      Rgba c = Rgba{0.78f, 0.56f, 0.2f, 1} * (0.28f + 0.8f * lambert) + Rgba{0.55f, 0.5f, 0.38f, 0} * spec;
+      if (v > 0.28f && v <= 0.33f) c = c * 0.55f;     // the groove in shadow
+      if (v > 0.33f) c = c * 0.85f;                   // the rim
+      if (v < top + 0.035f) c = Rgba{0.25f, 0.17f, 0.06f, 1};  // the open mouth
+      c.r = Saturate(c.r), c.g = Saturate(c.g), c.b = Saturate(c.b);
+      img.at(x, y) = Rgba{c.r, c.g, c.b, alpha};
     }
   return img;
 }
@@ -155,11 +208,14 @@ int main(int argc, char** argv) {
   ok &= WriteDds32(dir + "/yakkyou.dds", shell);
   ok &= WriteDds32(dir + "/scope.dds", scope);
   if (argc >= 4 && std::string(argv[2]) == "--preview") {
-    Image sheet(4 * 128 + 320, 240, Rgba{0.45f, 0.5f, 0.55f, 1});
-    Blit(sheet, smoke, 0, 0);
-    Blit(sheet, flash, 128, 0);
-    Blit(sheet, blood, 256, 0);
-    Blit(sheet, shell, 384, 0, 128, 128);
+    // The sprites on grey and again on the dark of a night's fog.
+    Image sheet(4 * 128 + 320, 256, Rgba{0.45f, 0.5f, 0.55f, 1});
+    FillRect(sheet, 0, 128, 512, 256, Rgba{0.06f, 0.07f, 0.1f, 1});
+    const Image* row[4] = {&smoke, &flash, &blood, &shell};
+    for (int k = 0; k < 4; k++) {
+      Blit(sheet, *row[k], k * 128, 0, 128, 128);
+      Blit(sheet, *row[k], k * 128, 128, 128, 128);
+    }
     Blit(sheet, scope, 512, 0, 320, 240);
     WritePng(std::string(argv[3]) + "/sprites.png", sheet);
   }

@@ -67,16 +67,43 @@ Rgba Diamond(float u, float v) {
   return c;
 }
 
-Rgba Wood(float u, float v) {
+// Planks with a crisp grain: growth rings drawn as thin dark lines over a
+// lighter ground, fibres a texel wide, a knot or two, and bevelled joints,
+// so boards hold their detail close up instead of a soft brown blur.
+Rgba WoodAt(float u, float v) {
   const int planks = 4;
   float p = std::floor(u * planks), fx = Frac(u * planks);
   uint32_t id = Hash(uint32_t(p), 21);
   float off = HashFloat(id) * 0.7f;
-  float grain = std::sin((fx * 3 + T(u, v + off, 8, 22, 4) * 1.5f) * 18) * 0.5f + 0.5f;
-  Rgba c = LerpRgba(Hex(0x8A5A34), Hex(0x6A4022), grain * 0.6f) * (0.9f + 0.2f * HashFloat(id, 1));
+  // Rings: the distance across the plank bent by slow noise, then thin lines.
+  float bend = T(u, v + off, 2, 22, 3) * 0.5f + T(u, v + off, 8, 24, 2) * 0.06f;
+  // A knot pulls the rings round it.
+  float ky = HashFloat(id, 2), kx = 0.3f + 0.4f * HashFloat(id, 3);
+  float dy = std::remainder(v - ky, 1.0f), dx = (fx - kx) / planks;
+  float knot = std::exp(-(dx * dx + dy * dy * 0.25f) / 0.0009f);
+  float ring = Frac((fx + bend * 0.4f) * 8 + knot * 2.5f);
+  float line = SmoothStep(0.6f, 0.82f, ring) * (1 - SmoothStep(0.84f, 0.98f, ring));
+  float fibre = (HashFloat(uint32_t(u * N), uint32_t(v * N * 0.125f), 25) - 0.5f) * 0.14f;
+  Rgba light = Hex(0x9A6A3E), dark = Hex(0x5A3519);
+  Rgba c = LerpRgba(light, dark, Saturate(line * 0.85f + knot * 0.7f)) * (0.86f + 0.24f * HashFloat(id, 1));
+  c = c * (1 + fibre);
+  // Joints: a dark gap with a lit bevel on one side and a shaded one on the other.
   float endJoint = Frac(v + off);
-  if (fx < 0.02f || fx > 0.98f || endJoint < 0.006f) c = c * 0.5f;
-  return c * (1 + T(u, v, 32, 23, 2) * 0.06f);
+  float gap = std::min({fx, 1 - fx}) * 256 / planks;  // in texels
+  if (gap < 1.0f || endJoint * N < 1.0f) c = c * 0.32f;
+  else if (fx < 0.5f && gap < 2.5f) c = c * 1.18f;
+  else if (fx > 0.5f && gap < 2.5f) c = c * 0.78f;
+  return c * (1 + T(u, v, 32, 23, 2) * 0.05f);
+}
+
+// Four samples a texel, so the thin lines come out smooth.
+Rgba Wood(float u, float v) {
+  Rgba sum{0, 0, 0, 1};
+  for (int k = 0; k < 4; k++) {
+    Rgba c = WoodAt(u + ((k % 2) - 0.5f) * 0.5f / N, v + ((k / 2) - 0.5f) * 0.5f / N);
+    sum = sum + c * 0.25f;
+  }
+  return sum;
 }
 
 Rgba Crate(float u, float v) {
@@ -133,12 +160,20 @@ Rgba Snow(float u, float v) {
   return LerpRgba(c, Hex(0xB8C8DC), Saturate(-T(u, v, 2, 73, 3) * 1.5f));
 }
 
+// Rough stones with narrow, sharp joints: each stone lit a little on its
+// upper edge and shaded on its lower one, pitted and grained all over.
 Rgba Rock(float u, float v) {
   Cells c = CellNoise2(u * 6, v * 6, 81, 6);
-  float crack = Saturate((c.d2 - c.d1) * 8);
-  Rgba base = LerpRgba(Hex(0x6A665E), Hex(0x8A8478), HashFloat(c.id));
-  base = base * (1 + T(u, v, 16, 82, 4) * 0.15f);
-  return base * (0.45f + 0.55f * crack);
+  float joint = c.d2 - c.d1;  // 0 on the line between two stones
+  float crack = SmoothStep(0.02f, 0.09f, joint);
+  Rgba base = LerpRgba(Hex(0x66625A), Hex(0x8E887C), HashFloat(c.id));
+  base = base * (1 + T(u, v, 16, 82, 4) * 0.14f + T(u, v, 64, 83, 2) * 0.08f);
+  float pit = HashFloat(uint32_t(u * N), uint32_t(v * N), 84);
+  if (pit > 0.97f) base = base * 0.8f;
+  // Which side of its stone the texel is on: towards the top catches light.
+  float up = (c.cy - v * 6);  // > 0 below the stone's middle (rows grow down)
+  float bevel = (1 - SmoothStep(0.09f, 0.2f, joint)) * (up > 0 ? -0.16f : 0.14f);
+  return base * (0.3f + 0.7f * crack) * (1 + bevel);
 }
 
 Rgba Plaster(float u, float v) {

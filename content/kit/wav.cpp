@@ -143,6 +143,63 @@ void Finish(Signal& s, float peak, float drive) {
   s.resize(end);
 }
 
+float LoudestRms(const Signal& s, float window) {
+  size_t k = std::max<size_t>(1, size_t(window * kRate));
+  double acc = 0, best = 0;
+  for (size_t i = 0; i < s.size(); i++) {
+    acc += double(s[i]) * s[i];
+    if (i >= k) acc -= double(s[i - k]) * s[i - k];
+    best = std::max(best, acc);
+  }
+  return float(std::sqrt(best / double(k)));
+}
+
+// Gains of at most `need` at every sample: the least need within `reach`
+// either side, averaged over the same reach.  Every average covers only
+// values taken from windows that hold the sample itself, so it never
+// exceeds that sample's own need.
+static Signal SmoothLimit(const Signal& need, size_t reach) {
+  const size_t n = need.size();
+  Signal least(n), out(n);
+  for (size_t i = 0; i < n; i++) {
+    size_t a = i > reach ? i - reach : 0, b = std::min(n - 1, i + reach);
+    float m = 1;
+    for (size_t j = a; j <= b; j++) m = std::min(m, need[j]);
+    least[i] = m;
+  }
+  for (size_t i = 0; i < n; i++) {
+    size_t a = i > reach ? i - reach : 0, b = std::min(n - 1, i + reach);
+    double sum = 0;
+    for (size_t j = a; j <= b; j++) sum += least[j];
+    out[i] = float(sum / double(b - a + 1));
+  }
+  return out;
+}
+
+void Level(Signal& s, float loudnessDb, float peakDb) {
+  const float target = std::pow(10.0f, loudnessDb / 20), ceiling = std::pow(10.0f, peakDb / 20);
+  const size_t reach = size_t(0.0015f * kRate);
+  // Limiting lowers the loudness a little, so scale and limit again.
+  for (int pass = 0; pass < 6; pass++) {
+    float rms = LoudestRms(s);
+    if (rms <= 0) return;
+    float g = target / rms;
+    bool loud = false;
+    Signal need(s.size());
+    for (size_t i = 0; i < s.size(); i++) {
+      s[i] *= g;
+      float a = std::fabs(s[i]);
+      need[i] = a > ceiling ? ceiling / a : 1.0f;
+      loud |= a > ceiling;
+    }
+    if (loud) {
+      Signal gain = SmoothLimit(need, reach);
+      for (size_t i = 0; i < s.size(); i++) s[i] *= gain[i];
+    }
+    if (std::fabs(20 * std::log10(LoudestRms(s) / target)) < 0.05f) break;
+  }
+}
+
 bool WriteWav(const std::string& path, const Signal& s) {
   std::vector<uint8_t> b;
   auto p16 = [&](uint32_t v) {

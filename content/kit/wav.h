@@ -42,6 +42,19 @@ void Room(Signal& s, float size, float mix, uint32_t seed);
 // Soft saturation, then scales the peak to `peak` and fades both ends.
 void Finish(Signal& s, float peak, float drive = 1.0f);
 
+// Every sound of the game is levelled alike, so that the game's own gains
+// decide what is louder: the loudest 50 ms at kLoudnessDb (RMS, dB of full
+// scale), and no sample above kPeakDb, which leaves the mixer headroom for a
+// few sounds at once.
+constexpr float kLoudnessDb = -13.0f;
+constexpr float kPeakDb = -6.0f;
+constexpr float kLoudnessWindow = 0.05f;  // seconds
+// The RMS of the loudest `window` seconds.
+float LoudestRms(const Signal& s, float window = kLoudnessWindow);
+// Scales to the loudness and bends the few peaks above the ceiling down with
+// a gain that looks 1.5 ms ahead, so a crack keeps its shape and never clips.
+void Level(Signal& s, float loudnessDb = kLoudnessDb, float peakDb = kPeakDb);
+
 bool WriteWav(const std::string& path, const Signal& s);
 
 }  // namespace kit

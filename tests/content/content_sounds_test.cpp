@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +45,30 @@ TEST(ContentSounds, EveryWavIsMono16BitShortAndUnclipped) {
     for (size_t i = 44; i + 1 < b.size(); i += 2) peak = std::max(peak, std::abs(int(int16_t(Le16(&b[i])))));
     EXPECT_LT(peak, 32000) << FixedSoundFiles[s];
     EXPECT_GT(peak, 12000) << FixedSoundFiles[s];
+  }
+}
+
+// Levelled alike, so the game's gains decide what is louder: the loudest
+// 50 ms of every sound at -13 dB of full scale, and its peak close under
+// -6 dB, which leaves the mixer room for a few sounds at once.
+TEST(ContentSounds, EverySoundIsAsLoudAsTheOthersWithItsPeakNearMinusSixDb) {
+  for (int s = 0; s < FixedSoundCount; s++) {
+    std::vector<uint8_t> b = ReadAll(Staged(FixedSoundFiles[s]));
+    ASSERT_GE(b.size(), 44u) << FixedSoundFiles[s];
+    std::vector<double> x;
+    for (size_t i = 44; i + 1 < b.size(); i += 2) x.push_back(int16_t(Le16(&b[i])) / 32767.0);
+    double peak = 0, acc = 0, loudest = 0;
+    const size_t window = 44100 / 20;
+    for (size_t i = 0; i < x.size(); i++) {
+      peak = std::max(peak, std::fabs(x[i]));
+      acc += x[i] * x[i];
+      if (i >= window) acc -= x[i - window] * x[i - window];
+      loudest = std::max(loudest, acc);
+    }
+    double peakDb = 20 * std::log10(peak), loudDb = 10 * std::log10(loudest / window);
+    EXPECT_LE(peakDb, -5.99) << FixedSoundFiles[s];
+    EXPECT_GE(peakDb, -7.5) << FixedSoundFiles[s];
+    EXPECT_NEAR(loudDb, -13.0, 0.75) << FixedSoundFiles[s];
   }
 }
 

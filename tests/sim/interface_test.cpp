@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,7 +71,7 @@ TEST(SimArguments, HelpDescribesEveryOption) {
   SimRun r = RunSim({"--help"});
   EXPECT_EQ(r.status, 0);
   for (const char* word : {"Usage: selkhar-sim", "--root", "--mission", "--addon", "--startup",
-                           "--frames", "--seed", "--input", "--render", "--out", "--variant"})
+                           "--frames", "--seed", "--input", "--render", "--out", "--variant", "--sound"})
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
@@ -313,6 +314,27 @@ TEST(SimVariant, RunsTheVariantTables) {
     launchers++;
   EXPECT_EQ(launchers, 3u) << variant.out;
   EXPECT_EQ(normal.out.find("\"weapon\": [13, 13]"), std::string::npos) << normal.out;
+}
+
+// --sound plays through the real library in real time, so SDL's disk driver
+// records the mix; the game plays exactly as it does silent.
+TEST(SimSound, PlaysThroughTheLibraryAtTheGamesPaceAndChangesNothingInTheGame) {
+  AddonFixture fx;
+  std::string raw = fx.dir + "/mix.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  SimRun heard = RunSim({"--addon", fx.mif, "--frames", "20", "--sound"});
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
+  ASSERT_EQ(heard.status, 0) << heard.err;
+  EXPECT_NE(heard.err.find("sounds played in 20 frames"), std::string::npos) << heard.err;
+  struct stat st;
+  ASSERT_EQ(stat(raw.c_str(), &st), 0) << "nothing recorded";
+  // 20 frames of 30 ms are 0.6 s: 44100 frames a second of two 16-bit channels.
+  EXPECT_GT(st.st_size, 44100 * 4 * 4 / 10);
+  SimRun silent = RunSim({"--addon", fx.mif, "--frames", "20"});
+  ASSERT_EQ(silent.status, 0) << silent.err;
+  EXPECT_EQ(WithoutTiming(heard.out), WithoutTiming(silent.out));
 }
 
 TEST(SimStartup, RunsTheOpeningAndLeavesItForTheMissionList) {

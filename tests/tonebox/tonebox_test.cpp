@@ -132,6 +132,24 @@ TEST(Tonebox, PlaysLoadedSoundsAndOverlapsThem) {
   unlink(tone.c_str());
 }
 
+// A firefight's worth of loud sounds at once bends under full scale instead
+// of clipping there.
+TEST(Tonebox, ManyLoudVoicesAtOnceStayUnderFullScale) {
+  ASSERT_NE(Lib().lib, nullptr);
+  std::string tone = WriteTone("loud.wav", 0.3, 0.9);
+  int calls = 0;
+  int peak = PeakOf([&](Tonebox& t) {
+    if (calls++ == 0) {
+      t.load(tone.c_str(), 2);
+    } else {
+      for (int v = 0; v < 40; v++) t.play(2, 100, 0);
+    }
+  });
+  EXPECT_GT(peak, 16384) << "still loud";
+  EXPECT_LT(peak, 32767) << "never full scale";
+  unlink(tone.c_str());
+}
+
 TEST(Tonebox, SilentSlotsAndBadFilesAreHarmless) {
   ASSERT_NE(Lib().lib, nullptr);
   std::string bad = std::string("/tmp/selkhar-tonebox-bad-") + std::to_string(getpid());

@@ -30,6 +30,9 @@ const char SimUsage[] =
     "                       of frames 0, EVERY, 2*EVERY... as DIR/frame-NNNNN.png\n"
     "  -o, --out DIR        folder for the pictures of --render (made if missing)\n"
     "  -V, --variant        run the variant tables (those of selkhar-alt)\n"
+    "  -A, --sound          play through the sound library (libtonebox.so) at\n"
+    "                       30 ms a frame of real time; with SDL_AUDIODRIVER=disk\n"
+    "                       and SDL_DISKAUDIOFILE the mix is recorded to a file\n"
     "  -h, --help           show this help\n"
     "\n"
     "The summary's \"mission\" is the row loaded: 64 for --startup, -1 for an add-on.\n"
@@ -72,7 +75,8 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
       {"frames", required_argument, nullptr, 'n'}, {"seed", required_argument, nullptr, 'S'},
       {"input", required_argument, nullptr, 'i'},  {"render", required_argument, nullptr, 'R'},
       {"out", required_argument, nullptr, 'o'},    {"variant", no_argument, nullptr, 'V'},
-      {"help", no_argument, nullptr, 'h'},         {nullptr, 0, nullptr, 0},
+      {"sound", no_argument, nullptr, 'A'},        {"help", no_argument, nullptr, 'h'},
+      {nullptr, 0, nullptr, 0},
   };
   *o = SimOptions{};
   opterr = 0;  // our own messages
@@ -80,7 +84,7 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
   int c;
   long long v = 0;
   const std::string modeClash = "give only one of --mission, --addon and --startup";
-  while ((c = getopt_long(argc, argv, ":r:m:a:sn:S:i:R:o:Vh", kOptions, nullptr)) != -1) {
+  while ((c = getopt_long(argc, argv, ":r:m:a:sn:S:i:R:o:VAh", kOptions, nullptr)) != -1) {
     switch (c) {
       case 'r': o->root = optarg; break;
       case 'm':
@@ -123,6 +127,7 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
         o->out = optarg;
         break;
       case 'V': o->variant = true; break;
+      case 'A': o->sound = true; break;
       case 'h': return SimParseHelp;
       case ':':
         // The option's own word: optind has moved past it.

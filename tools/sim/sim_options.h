@@ -16,6 +16,7 @@ struct SimOptions {
   int renderEvery = 0;   // 0 = the recording device, no pictures
   std::string out;       // folder of the pictures
   bool variant = false;
+  bool sound = false;    // --sound: the real sound library, in real time
 };
 
 enum SimParse { SimParseOk = 0, SimParseHelp = 1, SimParseError = 2 };

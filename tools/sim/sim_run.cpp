@@ -24,6 +24,7 @@
 #include "render/meshes.h"
 #include "render/overlay.h"
 #include "tools/sim/input_script.h"
+#include "tools/sim/sim_sound.h"
 #include "tools/sim/summary.h"
 #include "world/addons.h"
 #include "world/briefing.h"
@@ -119,7 +120,8 @@ int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std
     return SimGameError;
   }
   ReadSettingsIni("selkhar.ini");
-  ConfigData.SoundOn = 0;  // silent: no sound library is initialised
+  // Silent unless --sound: no sound library is initialised.
+  ConfigData.SoundOn = o.sound && o.mode == SimStartupMode ? 1 : 0;
 
   int mission = -1;
   char during[200];
@@ -153,6 +155,12 @@ int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std
     ShutDown();
     return SimGameError;
   }
+  if (o.sound && !StartSimSound(o.mode == SimStartupMode)) {
+    ReportNewMessages("starting the sound library");
+    std::fprintf(stderr, "selkhar-sim: no sound: the library or the audio device failed\n");
+    ShutDown();
+    return SimGameError;
+  }
 
   uint64_t runMicros = 0, finishMicros = 0;
   uint64_t renderBefore = RenderMicrosTotal;
@@ -164,6 +172,7 @@ int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std
     uint64_t start = OsPerfMicros();
     RunFrame();
     runMicros += OsPerfMicros() - start;
+    if (o.sound) PaceSimSoundFrame(f);
     if (render) {
       // The drawing is done when the device has finished it, not when it was sent.
       start = OsPerfMicros();
@@ -199,6 +208,7 @@ int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std
     timing.renderMillisPerFrame = (renderMicros + finishMicros) / 1000.0 / drawn;
   if (!failed) std::printf("%s\n", SimSummaryJson(mission, o.seed, frames, timing).c_str());
   std::fflush(stdout);
+  if (o.sound) ReportSimSound(frames);
   ShutDown();
   return failed ? SimGameError : SimDone;
 }
