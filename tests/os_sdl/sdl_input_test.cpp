@@ -70,6 +70,24 @@ TEST_F(SdlInput, ATapBetweenTwoLooksIsOnePressAndAltEnterIsTheWindows) {
   EXPECT_EQ(keys[1], 0);
 }
 
+TEST_F(SdlInput, LosingTheFocusLetsGoOfHeldKeys) {
+  PushKey(SDL_SCANCODE_W, true);
+  PushButton(SDL_BUTTON_RIGHT, true);
+  Pump();
+  uint8_t keys[256];
+  OsGetKeyboardState(keys);
+  ASSERT_EQ(keys[static_cast<int>('W')], 0x80);
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  e.window.windowID = SDL_GetWindowID(OsSdlWindow());
+  SDL_PushEvent(&e);
+  Pump();
+  OsGetKeyboardState(keys);
+  EXPECT_EQ(keys[static_cast<int>('W')], 0) << "no key stays held behind another window";
+  EXPECT_EQ(keys[2], 0);
+}
+
 TEST_F(SdlInput, TheFreePointerLandsWhereThePictureIsDrawn) {
   SDL_SetWindowSize(OsSdlWindow(), 1280, 960);
   int w = 0, h = 0;
