@@ -137,10 +137,10 @@ void RangedCombatStep(int i) {
     const int c = Random() % MaxHumans;
     const Human& n = Humans[c];
     if (n.state == HumanFree || n.state == HumanDead || n.team == h.team) continue;
-    const float na = std::fabs(YawError(h, n.x, n.z));
-    const float ne = std::fabs(PitchError(h, n.x, n.y, n.z, 0.0f, h.tilt));
-    const bool clear = LineOfSightClear(h, n);
-    if (Distance3(h, n) < 20.0f && na < 0.87266445f && ne < 0.45378561f && clear) {
+    // The sight line last: it is the dear test and draws no number.
+    if (Distance3(h, n) < 20.0f && std::fabs(YawError(h, n.x, n.z)) < 0.87266445f &&
+        std::fabs(PitchError(h, n.x, n.y, n.z, 0.0f, h.tilt)) < 0.45378561f &&
+        LineOfSightClear(h, n)) {
       AiMode[i] = AiCloseCombat;
       AiTarget[i] = static_cast<int8_t>(c);
       break;

@@ -4,20 +4,23 @@
 
 #include "ai/ai.h"
 #include "ai/ai_tables.h"
+#include "ai/sight_cones.h"
 #include "core/random.h"
 #include "world/collision.h"
 
 namespace {
 
 struct SightCones {
-  float closeYaw, closePitch, farYaw, farPitch;
+  SightCone closeYaw, closePitch, farYaw, farPitch;
   float farBase, scopeBonus2, scopeBonus1, perLook;
 };
 // An alerted character looks in wider cones and farther.
-constexpr SightCones PatrolCones{0.9599311f, 0.5235987f, 0.5235987f, 0.34906578f,
-                                 35.0f, 5.0f, 2.5f, 1.2f};
-constexpr SightCones AlertCones{1.1344638f, 0.6981316f, 0.6981316f, 0.43633223f,
-                                42.0f, 8.0f, 4.0f, 1.5f};
+const SightCones PatrolCones{MakeSightCone(0.9599311f), MakeSightCone(0.5235987f),
+                             MakeSightCone(0.5235987f), MakeSightCone(0.34906578f),
+                             35.0f, 5.0f, 2.5f, 1.2f};
+const SightCones AlertCones{MakeSightCone(1.1344638f), MakeSightCone(0.6981316f),
+                            MakeSightCone(0.6981316f), MakeSightCone(0.43633223f),
+                            42.0f, 8.0f, 4.0f, 1.5f};
 
 }  // namespace
 
@@ -29,20 +32,25 @@ void LookForEnemies(int i, int mode) {
   const int scope = CurrentWeaponSpec(h).scope;
   const float bonus = scope == 2 ? cones.scopeBonus2 : scope == 1 ? cones.scopeBonus1 : 0.0f;
   const float farRange = cones.farBase + bonus + static_cast<float>(looks - 2) * cones.perLook;
+  const Facing facing = FacingOf(h);
   for (int k = 0; k < n; k++) {
     const int c = Random() % MaxHumans;
     const Human& o = Humans[c];
     if (o.state == HumanFree || o.state == HumanDead || o.team == h.team) continue;
-    const float a = std::fabs(YawError(h, o.x, o.z));
-    const float e = std::fabs(PitchError(h, o.x, o.y, o.z, 0.0f, h.tilt));
-    const bool clear = LineOfSightClear(h, o);
+    // The sight line is the dear test and draws no number: it comes last.
     const float d = Distance3(h, o);
-    if (d < 20.0f && a < cones.closeYaw && e < cones.closePitch && clear) {
+    const bool close = d < 20.0f && YawInside(h, facing, o.x, o.z, cones.closeYaw) &&
+                       PitchInside(h, o.x, o.y, o.z, cones.closePitch);
+    const bool far = d < farRange && YawInside(h, facing, o.x, o.z, cones.farYaw) &&
+                     PitchInside(h, o.x, o.y, o.z, cones.farPitch);
+    if (!close && !far) continue;
+    const bool clear = LineOfSightClear(h, o);
+    if (close && clear) {
       AiMode[i] = AiCloseCombat;
       AiTarget[i] = static_cast<int8_t>(c);
       return;
     }
-    if (d < farRange && a < cones.farYaw && e < cones.farPitch && clear && Random() % 2 == 1) {
+    if (far && clear && Random() % 2 == 1) {
       AiMode[i] = AiRangedCombat;
       AiTarget[i] = static_cast<int8_t>(c);
       return;

@@ -84,6 +84,13 @@ void MissionFrame() {
 }  // namespace
 
 void RunFrame() {
+  StepFrame();
+  DrawOrSkipFrame();
+  PaceFrame();
+  CountFrameRate();
+}
+
+void StepFrame() {
   ReadKeyboard();
   switch (GameState) {
     case Opening: OpeningFrame(); break;
@@ -99,9 +106,6 @@ void RunFrame() {
   }
   AgeTimedMessages();
   UpdateCommonFrameState();
-  DrawOrSkipFrame();
-  PaceFrame();
-  CountFrameRate();
 }
 
 void UpdateCommonFrameState() {

@@ -3,6 +3,9 @@
 #include <cstdint>
 
 void RunFrame();
+// The frame without its drawing, pacing and frame rate: what the simulation
+// benchmarks time.
+void StepFrame();
 
 // Time spent drawing since start, for the tools that measure the game's speed.
 extern uint64_t RenderMicrosTotal;

@@ -1,6 +1,6 @@
 // Cost of the 3-D pass on the offscreen GL device: a mission frame with 96
 // characters (four meshes each), 200 weapons on the ground and 220 effect
-// sprites.  Run from the staged tree to draw the generated models and
+// sprites, and BM_TriangleFloor, the same triangles drawn the cheapest way.  Run from the staged tree to draw the generated models and
 // pictures; elsewhere the models are stand-ins of about the same size (432
 // triangles a mesh) with made-up pictures.
 #include <benchmark/benchmark.h>
@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "data/mesh_slots.h"
 #include "data/texture_slots.h"
 #include "platform/gfx.h"
+#include "platform/gfx_recording.h"
 #include "platform/os.h"
 #include "render/device.h"
 #include "render/meshes.h"
@@ -202,6 +204,105 @@ void BM_MissionFrame(benchmark::State& state) {
   state.counters["triangles"] = SceneTriangles();
 }
 BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The mission frame's triangles as the recording device sees them, each
+// taken to the screen as the device would (culled, behind the eye dropped)
+// and given white or its own colour: what the frame asks of the rasterizer.
+std::vector<GfxScreenVertex> ScreenTriangles() {
+  std::vector<GfxScreenVertex> out;
+  GfxUseRecording();
+  GfxRecordingClear();
+  SetFixedRenderStates();
+  BeginSceneFrame(65.0f * 0.017453289f);
+  DrawScene3D();
+  GfxEndScene();
+  GfxUseOffscreenGl();
+  for (const GfxRecordedDraw& d : GfxRecordingDraws()) {
+    if (d.type == GFX_LINE_LIST || d.type == GFX_LINE_STRIP) continue;
+    const Matrix m = MatrixMultiply(MatrixMultiply(d.world, d.view), d.projection);
+    std::vector<GfxScreenVertex> v(static_cast<size_t>(d.vertexCount()));
+    for (int i = 0; i < d.vertexCount(); i++) {
+      if (d.format == GFX_VERTEX_SCREEN) {
+        v[i] = d.screen(i);
+        continue;
+      }
+      float p[3], u, t;
+      uint32_t colour = 0xFFFFFFFFu;
+      if (d.format == GFX_VERTEX_MAP) {
+        const GfxMapVertex& a = d.map(i);
+        p[0] = a.x, p[1] = a.y, p[2] = a.z, u = a.u, t = a.v, colour = a.colour;
+      } else {
+        const GfxMeshVertex& a = d.mesh(i);
+        p[0] = a.x, p[1] = a.y, p[2] = a.z, u = a.u, t = a.v;
+      }
+      float c[4];
+      for (int k = 0; k < 4; k++)
+        c[k] = p[0] * m.m[0][k] + p[1] * m.m[1][k] + p[2] * m.m[2][k] + m.m[3][k];
+      const float w = c[3] > 1e-4f ? c[3] : -1.0f;  // behind the eye: marked
+      v[i] = {(c[0] / w + 1.0f) * 320.0f, (1.0f - c[1] / w) * 240.0f, c[2] / w, 1.0f / w,
+              colour, u, t};
+    }
+    auto emit = [&](int a, int b, int c) {
+      const GfxScreenVertex* t[3] = {&v[a], &v[b], &v[c]};
+      if (t[0]->rhw < 0 || t[1]->rhw < 0 || t[2]->rhw < 0) return;
+      const float area = (t[1]->x - t[0]->x) * (t[2]->y - t[0]->y) -
+                         (t[2]->x - t[0]->x) * (t[1]->y - t[0]->y);
+      // On screen, y down, a positive area turns clockwise.
+      if ((d.cull == GFX_CULL_CCW && area < 0) || (d.cull == GFX_CULL_CW && area > 0)) return;
+      for (const GfxScreenVertex* x : t) out.push_back(*x);
+    };
+    const int n = d.vertexCount();
+    for (int i = 0; i + 2 < n;) {
+      switch (d.type) {
+        case GFX_TRIANGLE_LIST: emit(i, i + 1, i + 2), i += 3; break;
+        case GFX_TRIANGLE_FAN: emit(0, i + 1, i + 2), i++; break;
+        default: i % 2 ? emit(i + 1, i, i + 2) : emit(i, i + 1, i + 2), i++; break;
+      }
+    }
+  }
+  GfxRecordingClear();
+  return out;
+}
+
+// The floor of that work on this rasterizer: the same triangles already on
+// the screen, in one static buffer, one texture, one draw, no blending.
+void BM_TriangleFloor(benchmark::State& state) {
+  if (!OpenDevice()) {
+    state.SkipWithError("no offscreen GL device");
+    return;
+  }
+  FillScene();
+  const std::vector<GfxScreenVertex> tris = ScreenTriangles();
+  const int bytes = static_cast<int>(tris.size() * sizeof(GfxScreenVertex));
+  GfxVertexBuffer buffer = GfxCreateVertexBuffer(bytes, GFX_VERTEX_SCREEN);
+  if (!buffer || tris.empty()) {
+    state.SkipWithError("no triangles or no buffer");
+    return;
+  }
+  std::memcpy(GfxLockVertexBuffer(buffer), tris.data(), static_cast<size_t>(bytes));
+  GfxUnlockVertexBuffer(buffer);
+  auto draw = [&] {
+    GfxClear(GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF000000u, 1.0f);
+    GfxBeginScene();
+    GfxSetVertexFormat(GFX_VERTEX_SCREEN);
+    GfxSetTexture(0, TextureSlots[FirstSkinSlot]);
+    GfxSetAlphaBlend(false);
+    GfxSetAlphaTest(false);
+    GfxSetFog(false);
+    GfxSetCullMode(GFX_CULL_NONE);
+    GfxSetDepthTest(true);
+    GfxSetDepthWrite(true);
+    GfxDrawBuffer(buffer, GFX_TRIANGLE_LIST, 0, static_cast<int>(tris.size() / 3));
+    GfxEndScene();
+    GfxFinish();
+  };
+  draw();
+  if (const char* png = getenv("SELKHAR_FLOOR_BENCH_PNG")) GfxSaveBackBufferPng(png);
+  for (auto _ : state) draw();
+  state.counters["triangles"] = static_cast<double>(tris.size() / 3);
+  GfxReleaseVertexBuffer(buffer);
+}
+BENCHMARK(BM_TriangleFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_SortEffects(benchmark::State& state) {
   FillScene();

@@ -43,27 +43,94 @@ bool WhizzesPast(const Bullet& b) {
   return Length(d) < 1.2f;
 }
 
+// The sub-step positions are sums of steps, not start + j * step; this much
+// slack covers their rounding on any map.
+constexpr float PathSlack = 0.01f;
+
+// Squared distance from point q to the segment a..b.
+float SegmentDistance2(Vec3 a, Vec3 b, Vec3 q) {
+  const Vec3 d = b - a, w = q - a;
+  const float len2 = Dot(d, d);
+  float t = len2 > 0.0f ? Dot(w, d) / len2 : 0.0f;
+  t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+  const Vec3 r = w - d * t;
+  return Dot(r, r);
+}
+
+// What the bullet may reach in this frame, in table order: the characters
+// whose hit cylinders (0.26 wide, 2.04 tall) and the articles whose spheres
+// come near its whole path.  Nothing on the path moves while bullets fly, so
+// testing only these at every sub-step finds exactly the hits a test of every
+// slot would.
+struct NearPath {
+  int8_t humans[MaxHumans];
+  int8_t articles[MaxArticles];
+  int humanCount, articleCount;
+};
+
+void FindNearPath(const Bullet& b, Vec3 start, Vec3 end, NearPath* near) {
+  near->humanCount = near->articleCount = 0;
+  const Vec3 flatStart{start.x, 0.0f, start.z}, flatEnd{end.x, 0.0f, end.z};
+  const float low = (start.y < end.y ? start.y : end.y) - 2.04f - PathSlack;
+  const float high = (start.y > end.y ? start.y : end.y) + PathSlack;
+  constexpr float reach = 0.26f + PathSlack;
+  const float west = (start.x < end.x ? start.x : end.x) - reach;
+  const float east = (start.x > end.x ? start.x : end.x) + reach;
+  const float south = (start.z < end.z ? start.z : end.z) - reach;
+  const float north = (start.z > end.z ? start.z : end.z) + reach;
+  for (int c = 0; c < MaxHumans; c++) {
+    const Human& h = Humans[c];
+    if (h.state == HumanFree || h.state == HumanDead || h.state == HumanDying) continue;
+    if (static_cast<int8_t>(h.team) == b.team || h.y < low || h.y > high) continue;
+    // Outside the path's box is out of reach; inside it, the distance decides.
+    if (h.x < west || h.x > east || h.z < south || h.z > north) continue;
+    if (SegmentDistance2(flatStart, flatEnd, Vec3{h.x, 0.0f, h.z}) >= reach * reach) continue;
+    near->humans[near->humanCount++] = static_cast<int8_t>(c);
+  }
+  for (int a = 0; a < MaxArticles; a++) {
+    const Article& t = Articles[a];
+    if (t.durability <= 0 || !ValidArticleKind(t.kind)) continue;
+    const float r = static_cast<float>(ArticleKind[t.kind].size) * 0.013f + PathSlack;
+    if (SegmentDistance2(start, end, Vec3{t.x, t.y, t.z}) > r * r) continue;
+    near->articles[near->articleCount++] = static_cast<int8_t>(a);
+  }
+}
+
+// Whether the bullet may pass within the near-miss distance of the listener.
+bool MayWhizz(const Bullet& b, Vec3 start, Vec3 end) {
+  if (PlayerIndex >= 0 && PlayerIndex < MaxHumans &&
+      static_cast<int8_t>(Humans[PlayerIndex].team) == b.team) {
+    return false;
+  }
+  constexpr float reach = 1.2f + PathSlack;
+  return SegmentDistance2(start, end, Vec3{Camera.x, Camera.y, Camera.z}) < reach * reach;
+}
+
 // One frame of bullet b.
 void Fly(Bullet& b) {
   b.life--;
   if (Random() % 2 == 1) MakeNoise(b.x, b.y, b.z, 2.0f, NoiseEveryone);
   const Vec3 s = BulletStep(b);
   const Vec3 start{b.x, b.y, b.z};
-  const int pathMayHit = SegmentBlocked(start, start + s * static_cast<float>(b.steps));
+  const Vec3 end = start + s * static_cast<float>(b.steps);
+  const int pathMayHit = SegmentBlocked(start, end);
   int wallHit = 0;
+  NearPath near;
+  FindNearPath(b, start, end, &near);
+  const bool mayWhizz = MayWhizz(b, start, end);
   for (int j = 0; j < b.steps; j++) {
     b.x += s.x;
     b.y += s.y;
     b.z += s.z;
     bool stopped = false;
-    for (int c = 0; c < MaxHumans; c++) {
-      if (BulletHitsCharacter(b, c, s)) {
+    for (int k = 0; k < near.humanCount; k++) {
+      if (BulletHitsCharacter(b, near.humans[k], s)) {
         stopped = true;
         break;
       }
     }
     if (stopped) break;
-    for (int a = 0; a < MaxArticles; a++) BulletHitsArticle(b, a, s);
+    for (int k = 0; k < near.articleCount; k++) BulletHitsArticle(b, near.articles[k], s);
     const Vec3 p{b.x, b.y, b.z};
     if (pathMayHit == 1 && PointInBlocks(p.x, p.y, p.z) == 1) {
       WallPuff(p, s * -0.12f, 160, -8, 20, 0.15f);
@@ -78,13 +145,13 @@ void Fly(Bullet& b) {
       b.pierce = static_cast<int8_t>(b.pierce - 1);
       WallPuff(p, s * 0.25f, 160, -8, 20, 0.15f);
     }
-    if (WhizzesPast(b)) PlaySoundAt(p.x, p.y, p.z, SoundWhiz, 80);
+    if (mayWhizz && WhizzesPast(b)) PlaySoundAt(p.x, p.y, p.z, SoundWhiz, 80);
   }
   if (pathMayHit != 1 || wallHit != 0) return;
   // A block thinner than a sub-step that no sub-step ended inside.
-  const Vec3 end{b.x, b.y, b.z};
+  const Vec3 at{b.x, b.y, b.z};
   Vec3 hit{};
-  if (RayFirstFace(end - s * static_cast<float>(b.steps), end, &hit) == -1) return;
+  if (RayFirstFace(at - s * static_cast<float>(b.steps), at, &hit) == -1) return;
   SpawnEffect({.x = hit.x, .y = hit.y, .z = hit.z, .rotation = RandomAngle(), .size = 0.12f,
                .darkness = 20, .opacity = 150, .vx = -0.1f * s.x, .vy = -0.1f * s.y + 0.01f,
                .vz = -0.1f * s.z, .fall = 0.0f, .spin = 0.0f, .growth = 0.01f, .darknessChange = 0,

@@ -86,6 +86,7 @@ void StartDying(int i) {
 }
 
 void UpdateHumans() {
+  BeginContactPass();
   for (int i = 0; i < MaxHumans; i++) {
     Human& h = Humans[i];
     if (h.state == HumanFree) continue;
@@ -99,4 +100,5 @@ void UpdateHumans() {
     }
     h.stateTimer = static_cast<uint8_t>(h.stateTimer + 1);
   }
+  EndContactPass();
 }

@@ -28,6 +28,10 @@ void ApplyMovementBits(Human& h);
 void AnimateLegs(Human& h);
 // Characters closer than 0.5 push each other apart.
 void PushApart(int i);
+// Around the motion pass: who is present at its start, so that pushing
+// looks at those alone.  Outside the pass PushApart looks at every slot.
+void BeginContactPass();
+void EndContactPass();
 // A zombie's blow at every enemy in reach.
 void StrikeBlow(int i);
 // Wall probes, leaving the world, stepping up and head room, after a

@@ -37,27 +37,53 @@ void SprayBlood(Vec3 e) {
   }
 }
 
+// The characters present when the motion pass began, in table order, or a
+// count of -1 outside the pass.  Nobody joins the world during the pass (they
+// only leave it, by dying), so skipping the rest skips no one to push.
+int8_t PresentList[MaxHumans];
+int PresentCount = -1;
+
+}  // namespace
+
+void BeginContactPass() {
+  PresentCount = 0;
+  for (int j = 0; j < MaxHumans; j++)
+    if (Present(Humans[j])) PresentList[PresentCount++] = static_cast<int8_t>(j);
+}
+
+void EndContactPass() { PresentCount = -1; }
+
+namespace {
+
+// The tests are pure, so their order is free: the one that turns most pairs
+// away comes first.
+inline void PushPair(Human& a, Human& b) {
+  Vec3 d{a.x - b.x, 0.0f, a.z - b.z};
+  // One coordinate half a unit apart already puts the pair out of reach.
+  if (std::fabs(d.x) >= 0.5f || std::fabs(d.z) >= 0.5f) return;
+  if (!Present(b)) return;
+  if (std::fabs(a.y - b.y) >= 1.95f) return;
+  const float dist = Length(d);
+  if (dist >= 0.5f) return;
+  const float p = 0.5f - dist;
+  NormalizeVec3(d);  // two characters on the same spot stay where they are
+  a.vx += 0.45f * p * d.x;
+  a.vz += 0.45f * p * d.z;
+  b.vx -= 0.45f * p * d.x;
+  b.vz -= 0.45f * p * d.z;
+}
+
 }  // namespace
 
 void PushApart(int i) {
   Human& a = Humans[i];
-  for (int j = 0; j < MaxHumans; j++) {
-    if (j == i) continue;
-    Human& b = Humans[j];
-    if (!Present(b)) continue;
-    if (std::fabs(a.y - b.y) >= 1.95f) continue;
-    Vec3 d{a.x - b.x, 0.0f, a.z - b.z};
-    // One coordinate half a unit apart already puts the pair out of reach.
-    if (std::fabs(d.x) >= 0.5f || std::fabs(d.z) >= 0.5f) continue;
-    const float dist = Length(d);
-    if (dist >= 0.5f) continue;
-    const float p = 0.5f - dist;
-    NormalizeVec3(d);  // two characters on the same spot stay where they are
-    a.vx += 0.45f * p * d.x;
-    a.vz += 0.45f * p * d.z;
-    b.vx -= 0.45f * p * d.x;
-    b.vz -= 0.45f * p * d.z;
+  if (PresentCount < 0) {
+    for (int j = 0; j < MaxHumans; j++)
+      if (j != i) PushPair(a, Humans[j]);
+    return;
   }
+  for (int k = 0; k < PresentCount; k++)
+    if (PresentList[k] != i) PushPair(a, Humans[PresentList[k]]);
 }
 
 void StrikeBlow(int i) {

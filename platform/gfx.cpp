@@ -42,20 +42,26 @@ int FullChain(int width, int height) {
   return levels;
 }
 
+// The rounded mean of four texels, each channel on its own: the red and blue
+// bytes are summed in one word and alpha and green in another, ten bits each
+// in sixteen, so nothing carries into the next channel.
+inline uint32_t Mean4(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  constexpr uint32_t Low = 0x00FF00FFu;
+  const uint32_t rb = (a & Low) + (b & Low) + (c & Low) + (d & Low) + 0x00020002u;
+  const uint32_t ag = ((a >> 8) & Low) + ((b >> 8) & Low) + ((c >> 8) & Low) + ((d >> 8) & Low) +
+                      0x00020002u;
+  return ((rb >> 2) & Low) | (((ag >> 2) & Low) << 8);
+}
+
 // A 2 x 2 box filter; an odd last row or column is averaged with itself.
 void HalveLevel(const uint32_t* src, int w, int h, uint32_t* dst, int dw, int dh) {
   for (int y = 0; y < dh; y++) {
-    int y0 = std::min(y * 2, h - 1), y1 = std::min(y * 2 + 1, h - 1);
+    const uint32_t* r0 = src + static_cast<size_t>(std::min(y * 2, h - 1)) * w;
+    const uint32_t* r1 = src + static_cast<size_t>(std::min(y * 2 + 1, h - 1)) * w;
+    uint32_t* out = dst + static_cast<size_t>(y) * dw;
     for (int x = 0; x < dw; x++) {
       int x0 = std::min(x * 2, w - 1), x1 = std::min(x * 2 + 1, w - 1);
-      uint32_t p[4] = {src[y0 * w + x0], src[y0 * w + x1], src[y1 * w + x0], src[y1 * w + x1]};
-      uint32_t out = 0;
-      for (int shift = 0; shift < 32; shift += 8) {
-        uint32_t sum = 0;
-        for (uint32_t q : p) sum += (q >> shift) & 255;
-        out |= ((sum + 2) / 4) << shift;
-      }
-      dst[y * dw + x] = out;
+      out[x] = Mean4(r0[x0], r0[x1], r1[x0], r1[x1]);
     }
   }
 }

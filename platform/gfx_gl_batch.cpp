@@ -39,8 +39,9 @@ struct Batch {
 };
 std::vector<Batch> Batches;  // in drawing order; the first `Used` hold draws
 int Used = 0;
-constexpr size_t BatchLimit = 1 << 20;
+constexpr size_t BatchLimit = 256 << 10;  // a batch and its last draw fit the stream buffer
 constexpr int MaxBatches = 64;
+constexpr size_t BatchReserve = 48 << 10;  // 290 sprites of six screen vertices
 
 // Two draws from memory may share one GL draw when everything they use is the same.
 bool SameState(const GfxState& a, const GfxState& b) {
@@ -98,7 +99,13 @@ Batch& BatchFor(const GfxState& s, bool lines, const Rect& r) {
     if (!clear) break;
   }
   if (Used == MaxBatches) GfxGlFlushBatch();
-  if (Used == static_cast<int>(Batches.size())) Batches.emplace_back();
+  if (Used == static_cast<int>(Batches.size())) {
+    // Room for a frame's worth of sprites from the start, so that a busier
+    // frame than any before seldom has to grow a batch mid-frame.
+    Batches.emplace_back();
+    Batches.back().data.reserve(BatchReserve);
+    Batches.back().rects.reserve(BatchReserve / (6 * 28));
+  }
   Batch& n = Batches[Used++];
   n.state = s;
   n.lines = lines;
@@ -145,6 +152,25 @@ int ListVertices(GfxPrimitive type, int n) {
   return 0;
 }
 
+// A blended draw whose vertices all have alpha 0, when its alpha comes from
+// them (alone or times a texel) and it writes no depth, leaves every pixel as
+// it was: source times 0 plus destination times 1.  The brightness overlay
+// at 0 and the fades at their clear end are such draws, over the whole screen.
+bool ChangesNothing(const GfxState& s, const uint8_t* v, int count) {
+  if (!s.alphaBlend || s.depthWrite || s.srcBlend != GFX_BLEND_SRC_ALPHA ||
+      s.dstBlend != GFX_BLEND_INV_SRC_ALPHA || s.alphaOp == GFX_OP_SELECT_TEXTURE)
+    return false;
+  if (s.format != GFX_VERTEX_SCREEN && s.format != GFX_VERTEX_MAP) return false;  // no colour
+  const int stride = GfxVertexStride(s.format);
+  const int colourAt = s.format == GFX_VERTEX_SCREEN ? 16 : 12;
+  for (int i = 0; i < count; i++) {
+    uint32_t argb;
+    memcpy(&argb, v + static_cast<size_t>(i) * stride + colourAt, sizeof argb);
+    if (argb >> 24) return false;
+  }
+  return count > 0;
+}
+
 }  // namespace
 
 void GfxGlFlushBatch() {
@@ -168,6 +194,7 @@ void GfxGlDiscardBatches() {
 }
 
 void GfxGlDrawUp(const GfxState& s, GfxPrimitive type, int vertexCount, const void* vertices) {
+  if (ChangesNothing(s, static_cast<const uint8_t*>(vertices), vertexCount)) return;
   GfxGlFlushQueue();
   if (ListVertices(type, vertexCount) == 0) return;
   bool lines = type == GFX_LINE_LIST || type == GFX_LINE_STRIP;

@@ -6,7 +6,7 @@ GfxGlObjects GfxGl;
 
 namespace {
 
-constexpr GLsizeiptr StreamBytes = 4 << 20;
+constexpr GLsizeiptr StreamBytes = 1 << 20;
 
 void CreateSamplers() {
   glGenSamplers(27, &GfxGl.samplers[0][0][0]);

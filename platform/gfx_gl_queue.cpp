@@ -16,10 +16,18 @@ struct QueuedDraw {
   GfxIndexBufferRec* indices;
   GLenum mode;
   int first, count;  // of the buffer's indices
-  int program;
-  GLuint texture;
 };
 std::vector<QueuedDraw> Queue;
+
+// What the queue is sorted by, apart from the draws themselves (a state is
+// large to move about); the arrival keeps draws of one program and texture
+// in their order.
+struct DrawKey {
+  int program;
+  GLuint texture;
+  int order;
+};
+std::vector<DrawKey> Keys;
 
 // A draw whose pixels do not depend on what is under them.  Model vertices
 // carry no colour (white), so blending "over" with a texture whose alpha is
@@ -48,11 +56,16 @@ void Draw(const QueuedDraw& q) {
 
 void GfxGlFlushQueue() {
   if (Queue.empty()) return;
-  std::stable_sort(Queue.begin(), Queue.end(), [](const QueuedDraw& a, const QueuedDraw& b) {
-    return a.program != b.program ? a.program < b.program : a.texture < b.texture;
+  // A plain sort with the arrival as the last key is as stable as stable_sort,
+  // and unlike it takes no buffer from the heap.
+  std::sort(Keys.begin(), Keys.end(), [](const DrawKey& a, const DrawKey& b) {
+    if (a.program != b.program) return a.program < b.program;
+    if (a.texture != b.texture) return a.texture < b.texture;
+    return a.order < b.order;
   });
-  for (const QueuedDraw& q : Queue) Draw(q);
+  for (const DrawKey& k : Keys) Draw(Queue[static_cast<size_t>(k.order)]);
   Queue.clear();
+  Keys.clear();
 }
 
 void GfxGlDrawIndexed(const GfxState& s, GfxVertexBufferRec* v, GfxIndexBufferRec* i,
@@ -63,10 +76,12 @@ void GfxGlDrawIndexed(const GfxState& s, GfxVertexBufferRec* v, GfxIndexBufferRe
   bool opaque = Opaque(s);
   if (!opaque) GfxGlFlushQueue();
   if (!v->name || !i->name) return;
-  QueuedDraw q{s, v, i, GfxGlMode(type), startIndex, indexCount, GfxGlProgramKey(s),
-               s.texture ? s.texture->name : 0u};
-  if (opaque)
+  QueuedDraw q{s, v, i, GfxGlMode(type), startIndex, indexCount};
+  if (opaque) {
+    Keys.push_back({GfxGlProgramKey(s), s.texture ? s.texture->name : 0u,
+                    static_cast<int>(Queue.size())});
     Queue.push_back(q);
-  else
+  } else {
     Draw(q);
+  }
 }

@@ -87,6 +87,20 @@ bool Decode(const uint8_t* data, size_t size, ImageArgb* out) {
     const uint8_t* row = data + pixelOffset + stride * y;
     int64_t outY = topDown ? y : height - 1 - y;
     uint32_t* dst = out->pixels.data() + outY * width;
+    // The common depths a row at a time, without the choice at every pixel.
+    if (bpp == 24) {
+      for (int64_t x = 0; x < width; x++)
+        dst[x] = ImageArgbOf(255, row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
+      continue;
+    }
+    if (bpp == 8) {
+      for (int64_t x = 0; x < width; x++) dst[x] = palette[row[x]];
+      continue;
+    }
+    if (bpp == 32 && !masks) {
+      for (int64_t x = 0; x < width; x++) dst[x] = ImageRead32(row + x * 4) | 0xFF000000u;
+      continue;
+    }
     for (int64_t x = 0; x < width; x++) {
       uint32_t c;
       switch (bpp) {

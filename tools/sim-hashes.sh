@@ -2,11 +2,16 @@
 # Prints one line per headless run, "LABEL HASH", over every catalogue row on
 # two seeds, the variant tables, the start-up and two add-ons driven by input
 # scripts.  Two builds that print the same lines play every one of these runs
-# the same way: compare before and after a change that must not alter play.
+# the same way: compare before and after a change that must not alter play,
+# on one stage path (the add-on paths are hashed with the rest).
 #   tools/sim-hashes.sh [STAGE] > hashes.txt
 set -eu
 stage=$(cd "${1:-build/stage}" && pwd)
-work=$(mktemp -d)
+# The add-on paths are part of the state hashed: the scratch folder is named
+# after the stage, so that runs of one stage path compare.
+work=${TMPDIR:-/tmp}/selkhar-sim-hashes-$(printf '%s' "$stage" | cksum | cut -d' ' -f1)
+rm -rf "$work"
+mkdir -p "$work"
 trap 'rm -rf "$work"' EXIT
 
 hash_of() { sed -n 's/.*"hash": "\([0-9a-f]*\)".*/\1/p'; }
@@ -50,4 +55,14 @@ for map in map3:d3 map8:d8; do
     "$i" "$dir" "$stage/data/$dir/temp.bd1" "$pd1" > "$work/a$i.mif"
   run "addon-$dir" selkhar-sim --addon "$work/a$i.mif" --frames 600 --seed 5 --input "$work/walk.txt"
   i=$((i + 1))
+done
+
+# The arenas of the simulation benchmark: armies of 8 to 96 fighting, and 96
+# kept apart by a wall.
+for arena in 8 24 48 96 "96 idle"; do
+  # shellcheck disable=SC2086
+  mif=$("$(dirname "$0")/arena-addon.sh" "$stage" "$work" $arena)
+  for seed in 1 7; do
+    run "arena$(echo $arena | tr -d ' ')-seed$seed" selkhar-sim --addon "$mif" --frames 1200 --seed $seed
+  done
 done
