@@ -6,6 +6,7 @@
 #include "app/flow.h"
 #include "app/input.h"
 #include "app/mission_load.h"
+#include "app/replay.h"
 #include "combat/bullets.h"
 #include "combat/effects.h"
 #include "combat/grenades.h"
@@ -92,6 +93,7 @@ void RunFrame() {
 
 void StepFrame() {
   ReadKeyboard();
+  ReplayFrameInput();
   switch (GameState) {
     case Opening: OpeningFrame(); break;
     case MissionSelect: MissionSelectFrame(); break;
@@ -106,6 +108,7 @@ void StepFrame() {
   }
   AgeTimedMessages();
   UpdateCommonFrameState();
+  ReplayFrameDone();
 }
 
 void UpdateCommonFrameState() {

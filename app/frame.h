@@ -12,4 +12,6 @@ extern uint64_t RenderMicrosTotal;
 void UpdateCommonFrameState();
 void DrawOrSkipFrame();
 void PaceFrame();
+// Set for a timed demo: frames run one after the other without waiting.
+extern int UnpacedFrames;
 void CountFrameRate();

@@ -7,7 +7,13 @@
 #include "core/game.h"
 #include "platform/os.h"
 
+int UnpacedFrames = 0;
+
 void PaceFrame() {
+  if (UnpacedFrames) {
+    LastFrameStamp = OsTimeMs();
+    return;
+  }
   uint32_t now = OsTimeMs();
   int remaining = static_cast<int>(LastFrameStamp - now + 30u);
   if (remaining > 0) {

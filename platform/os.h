@@ -74,6 +74,8 @@ void OsGetPad(OsPad* pad);
 // "LEFTX" .. "TRIGGERRIGHT" and "A" .. "DPRIGHT" (any case); -1 when unknown.
 int OsPadAxisFromName(const char* name);
 int OsPadButtonFromName(const char* name);
+const char* OsPadAxisName(int axis);  // null when out of range
+const char* OsPadButtonName(int button);
 
 // ---- time --------------------------------------------------------------------
 uint32_t OsTimeMs();  // milliseconds, wraps like a 32-bit tick count

@@ -93,3 +93,9 @@ void OsGetPad(OsPad* pad) {
 
 int OsPadAxisFromName(const char* name) { return Find(AxisNames, OS_PAD_AXES, name); }
 int OsPadButtonFromName(const char* name) { return Find(ButtonNames, OS_PAD_BUTTONS, name); }
+const char* OsPadAxisName(int axis) {
+  return axis >= 0 && axis < OS_PAD_AXES ? AxisNames[axis] : nullptr;
+}
+const char* OsPadButtonName(int button) {
+  return button >= 0 && button < OS_PAD_BUTTONS ? ButtonNames[button] : nullptr;
+}

@@ -50,6 +50,8 @@ TEST(CatalogueSources, EveryRowCompilesToTheStagedFilesTwiceOver) {
     std::string pictures = out + "/briefing";
     ToolRun r = RunTool("mission build '" + MissionSourceOf(row) + "' '" + out + "' --briefing '" + pictures + "'");
     ASSERT_EQ(r.status, 0) << r.err;
+    // Every body falls in the open.
+    EXPECT_EQ(r.err.find("warning:"), std::string::npos) << r.err;
     std::vector<std::string> files = {std::string(m.pointName) + ".pd1", std::string(m.pointName) + ".msg"};
     if (row < StandardMissionCount) files.push_back(std::string(m.pointName) + ".txt");
     for (const std::string& f : files) {

@@ -427,3 +427,49 @@ TEST(MissionCompiler, TheExampleInTheReadmeCompiles) {
   ToolRun r = RunTool("mission check '" + src + "'");
   EXPECT_EQ(r.status, 0) << r.err;
 }
+
+// A body falls about two units backwards: a character with a wall or a drop
+// closer than that behind it is built, with a warning that names a facing
+// with room.  The wall east of the middle stands at x 10 to 11, z -2 to 2.
+TEST(MissionCompiler, WarnsOfAWallOrADropBehindAStandingCharacter) {
+  struct Case {
+    const char* line;
+    const char* says;  // nullptr: no warning
+    int at;            // the line warned about
+  } cases[] = {
+      {"enemy idle at 8.7 0 face 270 type green_ak47", "a wall 1.5 behind it", 15},
+      {"enemy idle at 8.7 0 face 90 type green_ak47", nullptr, 0},   // the wall ahead
+      {"enemy idle at 8.7 0 face 180 type green_ak47", nullptr, 0},  // beside it, not behind
+      {"enemy idle at -8 -18.7 type green_ak47", "a wall 1.5 behind it", 15},  // facing 0 unless given
+      {"enemy idle at 5 0 face 270 type green_ak47 path post\npath post\n  guard 8.7 1 face 270\nend",
+       "guard at 8.7 1 facing 270: a wall", 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    MapFolderFixture f;
+    f.Map(MissionMap);
+    std::string text = FullMission;
+    size_t at = text.find("enemy idle at -8 -8 face 45 type green_ak47\n");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::strlen("enemy idle at -8 -8 face 45 type green_ak47\n"), std::string(c.line) + "\n");
+    std::string src = f.Mission("back", text);
+    ToolRun r = RunTool("mission check '" + src + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    if (!c.says) {
+      EXPECT_EQ(r.err.find("warning:"), std::string::npos) << r.err;
+      continue;
+    }
+    EXPECT_NE(r.err.find(src + ":" + std::to_string(c.at) + ": warning: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("has room"), std::string::npos) << r.err;
+  }
+  // A drop: a character on a block's edge with its back to the edge.
+  MapFolderFixture f;
+  f.Map(MissionMap + "box -15 0 -15 -10 2 -10 tex=stone\n");
+  std::string text = FullMission;
+  text.replace(text.find("enemy idle at -8 -8 face 45"), std::strlen("enemy idle at -8 -8 face 45"),
+               "enemy idle at -10.8 -12.5 level 2 face 270");
+  ToolRun r = RunTool("mission check '" + f.Mission("drop", text) + "'");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("a drop 1.0 behind it"), std::string::npos) << r.err;
+}

@@ -77,3 +77,31 @@ TEST(CatalogueInput, TheTrainingPlayerWalksWhenForwardIsHeld) {
 }
 
 }  // namespace
+
+namespace {
+
+// The training yard starts facing the weapon table, and the rifles lie where
+// a body can stand over them: holding forward from the start walks over the
+// scoped AUG and takes it into the free hand.
+TEST(CatalogueInput, TheTrainingPlayerWalksOverAScopedRifleAndTakesIt) {
+  char path[] = "/tmp/selkhar-sim-pick-XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  const char script[] = "0 down W\n80 up W\n";
+  ASSERT_EQ(write(fd, script, sizeof script - 1), static_cast<ssize_t>(sizeof script - 1));
+  close(fd);
+  SimRun r = RunSim({"--mission", "0", "--frames", "120", "--input", path});
+  unlink(path);
+  ASSERT_EQ(r.status, 0) << r.err;
+  int player = static_cast<int>(JsonNumberAt(r.out, "playerIndex"));
+  std::string weapons;
+  for (size_t at : HumanRecords(r.out))
+    if (JsonNumberAt(r.out, "i", at) == player) {
+      size_t w = r.out.find("\"weapon\": [", at);
+      ASSERT_NE(w, std::string::npos);
+      weapons = r.out.substr(w + 11, r.out.find(']', w) - w - 11);
+    }
+  EXPECT_EQ(weapons, "3, 11") << r.out;  // the M92F it starts with, and the AUG
+}
+
+}  // namespace

@@ -36,7 +36,15 @@ struct BadCall {
 
 TEST(SimArguments, BadArgumentsStopWithStatus2AndOneClearLine) {
   const BadCall cases[] = {
-      {{}, "give --mission ROW, --addon FILE.mif or --startup"},
+      {{}, "give --mission ROW, --addon FILE.mif, --startup, --replay FILE or --survey ROWS"},
+      {{"--survey", "58"}, "bad rows '58'"},
+      {{"--survey", "9-3"}, "bad rows '9-3'"},
+      {{"--place", "x"}, "bad rows 'x'"},
+      {{"--survey", "all", "--seeds", "0"}, "bad --seeds '0'"},
+      {{"--survey", "all", "--mission", "1"}, "give only one of"},
+      {{"--startup", "--autopilot", "auto"}, "--autopilot plays a briefed row"},
+      {{"--mission", "60", "--autopilot", "auto"}, "--autopilot plays a briefed row"},
+      {{"--mission", "1", "--record", "x.rec"}, "--record writes what the autopilot plays"},
       {{"--mission", "65"}, "unknown catalogue row '65' (0-64)"},
       {{"--mission", "-1"}, "unknown catalogue row '-1'"},
       {{"--mission", "3x"}, "unknown catalogue row '3x'"},
@@ -71,7 +79,9 @@ TEST(SimArguments, HelpDescribesEveryOption) {
   SimRun r = RunSim({"--help"});
   EXPECT_EQ(r.status, 0);
   for (const char* word : {"Usage: selkhar-sim", "--root", "--mission", "--addon", "--startup",
-                           "--frames", "--seed", "--input", "--render", "--out", "--variant", "--sound"})
+                           "--frames", "--seed", "--input", "--render", "--out", "--variant", "--survey",
+                           "--seeds", "--place", "--place-defence", "--face-open",
+                           "--autopilot", "--record", "--sound"})
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
@@ -365,3 +375,23 @@ TEST(SimStartup, EnterLeavesTheOpeningAndEscapeOnTheListEndsTheRun) {
 }
 
 }  // namespace
+
+// The autopilot turns no faster than a hand (60 pixels a frame at the
+// default sensitivity is 12 degrees), and what it records plays back with
+// every check matching, whether the run was won or not.
+TEST(SimAutopilot, RecordsAReplayThatPlaysBackAndTurnsAsAHandDoes) {
+  char path[] = "/tmp/selkhar-sim-autopilot-XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  SimRun run = RunSim({"--mission", "6", "--seed", "1", "--frames", "400", "--autopilot", "auto",
+                       "--record", path});
+  ASSERT_TRUE(run.status == 0 || run.status == 1) << run.err;
+  EXPECT_LE(JsonNumberAt(run.out, "largestMove"), 60) << run.out;
+  EXPECT_GT(JsonNumberAt(run.out, "largestMove"), 0) << run.out;
+  SimRun back = RunSim({"--replay", path});
+  unlink(path);
+  EXPECT_EQ(back.status, 0) << back.err;
+  EXPECT_NE(back.out.find("\"matches\": true"), std::string::npos) << back.out;
+  EXPECT_EQ(JsonNumberAt(back.out, "missionResult"), JsonNumberAt(run.out, "result")) << back.out;
+}

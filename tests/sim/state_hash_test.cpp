@@ -1,12 +1,35 @@
-// The state digest of selkhar-sim: every table it lists is really in it, and
+// The state digest the game and selkhar-sim share: every table it lists is really in it, and
 // no record has grown fields that the list leaves out.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 
-// The digest is part of the tool, not of the game: build its source here.
-#include "tools/sim/state_hash.cpp"
+// The digest lives in the game, which the game and the tools share.
+#include "app/state_hash.h"
+#include "ai/ai_tables.h"
+#include "ai/noise.h"
+#include "app/flow.h"
+#include "core/game.h"
+#include "app/input.h"
+#include "core/random.h"
+#include "combat/bullets.h"
+#include "combat/effects.h"
+#include "combat/grenades.h"
+#include "combat/human.h"
+#include "combat/motion.h"
+#include "combat/pickups.h"
+#include "combat/stats.h"
+#include "combat/decals.h"
+#include "render/device.h"
+#include "core/timed_messages.h"
+#include "render/overlay.h"
+#include "world/articles.h"
+#include "world/blockmap.h"
+#include "world/briefing.h"
+#include "world/objectives.h"
+#include "world/points.h"
+#include "world/population.h"
 
 namespace {
 
@@ -16,7 +39,7 @@ TEST(StateHash, KnowsEveryFieldOfTheRecordsItWalks) {
   ASSERT_GT(n, 0);
   for (int i = 0; i < n; i++)
     EXPECT_EQ(sizes[i].actual, sizes[i].known)
-        << sizes[i].name << " has changed: list its fields in tools/sim/state_hash.cpp";
+        << sizes[i].name << " has changed: list its fields in app/state_hash.cpp";
 }
 
 // Flips one bit, so that doing it twice puts the value back.

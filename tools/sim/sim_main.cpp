@@ -11,10 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "app/replay_file.h"
+#include "data/table_variant.h"
 #include "platform/os.h"
 #include "tools/sim/input_script.h"
 #include "tools/sim/sim_options.h"
 #include "tools/sim/sim_run.h"
+#include "tools/sim/autopilot.h"
+#include "tools/sim/survey.h"
 #include "world/addons.h"
 
 #ifndef SELKHAR_SIM_VARIANT
@@ -88,13 +92,21 @@ bool AddonListPath(const std::string& file, const std::string& root, std::string
   return true;
 }
 
-// The variant tables are a build of their own: hand the run to it.
-int RunVariant(char** argv) {
-  std::string alt = ExecutableDir() + "/selkhar-sim-alt";
-  if (access(alt.c_str(), X_OK) != 0)
-    return BadArguments("--variant needs selkhar-sim-alt beside selkhar-sim (" + alt + ")");
-  execv(alt.c_str(), argv);
-  return BadArguments("cannot run " + alt + ": " + std::strerror(errno));
+// The variant tables are a build of their own: hand the run to it (or, for
+// a replay of the normal tables given to the variant build, back).
+int RunVariant(char** argv, bool alt = true) {
+  std::string twin = ExecutableDir() + (alt ? "/selkhar-sim-alt" : "/selkhar-sim");
+  if (access(twin.c_str(), X_OK) != 0)
+    return BadArguments(std::string(alt ? "--variant" : "the normal tables") + " needs " +
+                        twin.substr(twin.rfind('/') + 1) + " beside this tool (" + twin + ")");
+  execv(twin.c_str(), argv);
+  return BadArguments("cannot run " + twin + ": " + std::strerror(errno));
+}
+
+// A replay the run cannot use: one line naming the file and the line.
+int BadReplay(const std::string& message) {
+  std::fprintf(stderr, "selkhar-sim: %s\n", message.c_str());
+  return SimBadArguments;
 }
 
 }  // namespace
@@ -118,6 +130,11 @@ int main(int argc, char** argv) {
     case SimParseOk: break;
   }
   if (o.variant && !SELKHAR_SIM_VARIANT) return RunVariant(argv);
+  Replay replay;
+  if (o.mode == SimReplayMode) {
+    if (!ReadReplayFile(o.replay, &replay, &error)) return BadReplay(error);
+    if (replay.variant != TableVariant) return RunVariant(argv, replay.variant != 0);
+  }
 
   std::string root = o.root.empty() ? DefaultRoot() : Absolute(o.root);
   struct stat st;
@@ -126,6 +143,8 @@ int main(int argc, char** argv) {
   std::vector<InputEvent> events;
   if (!o.input.empty() && !ReadInputScript(o.input, &events, &error)) return BadArguments(error);
   std::string out = Absolute(o.out);
+  const std::string route = o.autopilot == "auto" ? "" : Absolute(o.autopilot);
+  const std::string record = Absolute(o.record);
   if (!out.empty() && !MakeDirs(out)) return BadArguments("cannot make the folder '" + out + "'");
   if (o.mode == SimAddonMode) {
     std::string file = Absolute(o.addon);
@@ -139,9 +158,42 @@ int main(int argc, char** argv) {
   }
   if (chdir(root.c_str()) != 0)
     return BadArguments("cannot enter the data tree '" + root + "'");
+  // A replay's add-on lies in the data tree, as in the game's folder.
+  if (o.mode == SimReplayMode && replay.mission < 0) {
+    FILE* f = OsOpenFile(replay.addon.c_str(), "r");
+    if (!f)
+      return BadReplay(o.replay + ":" + std::to_string(replay.addonLine) + ": no add-on file '" +
+                       replay.addon + "' in " + root);
+    std::fclose(f);
+    if (replay.addon.size() >= static_cast<size_t>(AddonFilePathSize))
+      return BadReplay(o.replay + ":" + std::to_string(replay.addonLine) +
+                       ": the add-on file's path is longer than the add-on list holds (" +
+                       std::to_string(AddonFilePathSize - 1) + " characters)");
+  }
   // Nothing is heard; a machine without a sound card must not matter.
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  int status = RunSim(o, events, out);
+  if (!o.autopilot.empty()) {
+    AutopilotOptions a;
+    a.mission = o.mission;
+    a.seed = o.seed;
+    a.maxFrames = o.frames;
+    a.route = route;
+    a.record = record;
+    a.verbose = std::getenv("SELKHAR_AUTOPILOT_VERBOSE") != nullptr;
+    return RunAutopilot(a);
+  }
+  if (o.mode == SimSurveyMode) {
+    SurveyOptions survey;
+    survey.firstRow = o.surveyFirst;
+    survey.lastRow = o.surveyLast;
+    survey.seeds = o.surveySeeds;
+    survey.frames = o.frames;
+    return RunSurvey(survey);
+  }
+  if (o.mode == SimFacingMode) return RunFacing(o.surveyFirst, o.surveyLast);
+  if (o.mode == SimPlaceMode || o.mode == SimDefenceMode)
+    return RunPlacement(o.surveyFirst, o.surveyLast, o.mode == SimDefenceMode);
+  int status = o.mode == SimReplayMode ? RunSimReplay(o, replay, out) : RunSim(o, events, out);
 #if defined(__SANITIZE_ADDRESS__) || SIM_CLANG_ASAN
   // Mesa unloads its drivers before the leak report runs, so what they keep
   // reads as leaks of unknown modules: after drawing on the GL device the

@@ -3,19 +3,28 @@
 #include <cstdint>
 #include <string>
 
-enum SimMode { SimNoMode = 0, SimMissionMode, SimAddonMode, SimStartupMode };
+enum SimMode {
+  SimNoMode = 0, SimMissionMode, SimAddonMode, SimStartupMode, SimReplayMode,
+  SimSurveyMode, SimPlaceMode, SimDefenceMode, SimFacingMode
+};
 
 struct SimOptions {
   std::string root;      // the data tree; empty = the directory of the executable
   SimMode mode = SimNoMode;
   int mission = -1;      // catalogue row, --mission
   std::string addon;     // .mif file, --addon
+  std::string replay;    // replay file, --replay
   int frames = 300;
   uint32_t seed = 1;
   std::string input;     // input script, empty = none
   int renderEvery = 0;   // 0 = the recording device, no pictures
   std::string out;       // folder of the pictures
   bool variant = false;
+  bool framesGiven = false, seedGiven = false;
+  int surveyFirst = 0, surveyLast = 57;  // --survey ROWS
+  int surveySeeds = 20;                  // --seeds N (survey)
+  std::string autopilot;  // --autopilot ROUTE: a route file, or "auto"
+  std::string record;     // --record FILE: the autopilot's run as a replay
   bool sound = false;    // --sound: the real sound library, in real time
 };
 

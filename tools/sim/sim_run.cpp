@@ -9,6 +9,7 @@
 #include "app/frame.h"
 #include "app/input.h"
 #include "app/mission_load.h"
+#include "app/replay.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "core/config.h"
@@ -99,27 +100,95 @@ void ReloadOpeningFromSeed(uint32_t seed) {
 
 bool FrameWasDrawn() { return ConfigData.FrameSkip == 0 || FrameCount % 3 != 0; }
 
-}  // namespace
+// The frames of a run and its summary; the game is set up and its mission loaded.
+int RunFrames(const SimOptions& o, const std::vector<InputEvent>& events, const std::string& outDir,
+              int frameCount, int mission, uint32_t seed, bool replaying = false) {
+  const bool render = o.renderEvery > 0;
+  char during[200];
+  uint64_t runMicros = 0, finishMicros = 0;
+  uint64_t renderBefore = RenderMicrosTotal;
+  int drawn = 0, frames = 0;
+  size_t next = 0;
+  bool failed = false;
+  for (int f = 0; f < frameCount && Running && (!replaying || PlaybackRunning()); f++) {
+    next = ApplyInputEvents(events, next, f);
+    uint64_t start = OsPerfMicros();
+    RunFrame();
+    runMicros += OsPerfMicros() - start;
+    if (o.sound) PaceSimSoundFrame(f);
+    if (render) {
+      // The drawing is done when the device has finished it, not when it was sent.
+      start = OsPerfMicros();
+      GfxFinish();
+      finishMicros += OsPerfMicros() - start;
+    }
+    frames++;
+    if (FrameWasDrawn()) drawn++;
+    if (render && f % o.renderEvery == 0) {
+      char path[4200];
+      std::snprintf(path, sizeof path, "%s/frame-%05d.png", outDir.c_str(), f);
+      if (!GfxSaveBackBufferPng(path)) {
+        std::fprintf(stderr, "selkhar-sim: cannot write %s\n", path);
+        failed = true;
+        break;
+      }
+    }
+    if (!render) GfxRecordingClear();  // the log would grow without end
+    std::snprintf(during, sizeof during, "frame %d", f);
+    if (ReportNewMessages(during)) {
+      failed = true;
+      break;
+    }
+  }
 
-int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std::string& outDir) {
+  uint64_t renderMicros = RenderMicrosTotal - renderBefore;
+  SimTiming timing{0.0, 0.0};
+  if (frames > 0)
+    timing.simMicrosPerFrame =
+        static_cast<double>(runMicros > renderMicros ? runMicros - renderMicros : 0) / frames;
+  // Only a real device has a drawing time worth reporting.
+  if (render && drawn > 0)
+    timing.renderMillisPerFrame = (renderMicros + finishMicros) / 1000.0 / drawn;
+  std::string replayJson;
+  bool differs = false;
+  if (replaying) {
+    const PlaybackOutcome p = PlaybackResult();
+    differs = !p.matches;
+    replayJson = ReplayJson(p);
+  }
+  if (!failed) std::printf("%s\n", SimSummaryJson(mission, seed, frames, timing, replayJson).c_str());
+  std::fflush(stdout);
+  if (o.sound) ReportSimSound(frames);
+  ShutDown();
+  return failed || differs ? SimGameError : SimDone;
+}
+
+// The headless os and the device, config.dat read, and the run able to stop
+// the game as the message loop would.  False when config.dat is missing.
+bool PrepareSim(bool render) {
   OsUseHeadless();
   OsHeadlessReset();
   OsHeadlessSetQuiet(true);
-  const bool render = o.renderEvery > 0;
   if (render)
     GfxUseOffscreenGl();
   else
     GfxUseRecording();
-
-  // As the message loop would have it, so that a loader can stop the game.
   Running = 1;
   static int instance;
   AppInstance = &instance;
   if (!ReadConfig("config.dat")) {
     ReportNewMessages("reading config.dat");
-    return SimGameError;
+    return false;
   }
   ReadSettingsIni("selkhar.ini");
+  ConfigData.SoundOn = 0;  // silent: no sound library is initialised
+  return true;
+}
+
+}  // namespace
+
+int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std::string& outDir) {
+  if (!PrepareSim(o.renderEvery > 0)) return SimGameError;
   // Silent unless --sound: no sound library is initialised.
   ConfigData.SoundOn = o.sound && o.mode == SimStartupMode ? 1 : 0;
 
@@ -162,53 +231,29 @@ int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std
     return SimGameError;
   }
 
-  uint64_t runMicros = 0, finishMicros = 0;
-  uint64_t renderBefore = RenderMicrosTotal;
-  int drawn = 0, frames = 0;
-  size_t next = 0;
-  bool failed = false;
-  for (int f = 0; f < o.frames && Running; f++) {
-    next = ApplyInputEvents(events, next, f);
-    uint64_t start = OsPerfMicros();
-    RunFrame();
-    runMicros += OsPerfMicros() - start;
-    if (o.sound) PaceSimSoundFrame(f);
-    if (render) {
-      // The drawing is done when the device has finished it, not when it was sent.
-      start = OsPerfMicros();
-      GfxFinish();
-      finishMicros += OsPerfMicros() - start;
-    }
-    frames++;
-    if (FrameWasDrawn()) drawn++;
-    if (render && f % o.renderEvery == 0) {
-      char path[4200];
-      std::snprintf(path, sizeof path, "%s/frame-%05d.png", outDir.c_str(), f);
-      if (!GfxSaveBackBufferPng(path)) {
-        std::fprintf(stderr, "selkhar-sim: cannot write %s\n", path);
-        failed = true;
-        break;
-      }
-    }
-    if (!render) GfxRecordingClear();  // the log would grow without end
-    std::snprintf(during, sizeof during, "frame %d", f);
-    if (ReportNewMessages(during)) {
-      failed = true;
-      break;
-    }
-  }
+  return RunFrames(o, events, outDir, o.frames, mission, o.seed);
+}
 
-  uint64_t renderMicros = RenderMicrosTotal - renderBefore;
-  SimTiming timing{0.0, 0.0};
-  if (frames > 0)
-    timing.simMicrosPerFrame =
-        static_cast<double>(runMicros > renderMicros ? runMicros - renderMicros : 0) / frames;
-  // Only a real device has a drawing time worth reporting.
-  if (render && drawn > 0)
-    timing.renderMillisPerFrame = (renderMicros + finishMicros) / 1000.0 / drawn;
-  if (!failed) std::printf("%s\n", SimSummaryJson(mission, o.seed, frames, timing).c_str());
-  std::fflush(stdout);
-  if (o.sound) ReportSimSound(frames);
-  ShutDown();
-  return failed ? SimGameError : SimDone;
+int RunSimReplay(const SimOptions& o, const Replay& replay, const std::string& outDir) {
+  if (!PrepareSim(o.renderEvery > 0)) return SimGameError;
+  UseReplaySettings(replay, false);
+  ConfigData.SoundOn = 0;
+  char during[200];
+  if (replay.mission >= 0) {
+    const MissionEntry& row = MissionCatalogue[replay.mission];
+    std::snprintf(during, sizeof during, "loading catalogue row %d, %s%s", replay.mission,
+                  row.mapDir, row.pointName);
+  } else {
+    std::snprintf(during, sizeof during, "loading add-on %s", replay.addon.c_str());
+  }
+  if (!SetUpLikeStartUp()) {
+    ReportNewMessages("setting up the display");
+    return SimGameError;
+  }
+  if (!StartPlayback(replay) || ReportNewMessages(during) || !Running) {
+    ReportNewMessages(during);
+    ShutDown();
+    return SimGameError;
+  }
+  return RunFrames(o, {}, outDir, replay.endFrames, replay.mission, replay.seed, true);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/replay_file.h"
 #include "tools/sim/input_script.h"
 #include "tools/sim/sim_options.h"
 
@@ -17,3 +18,6 @@ constexpr int SimBadArguments = 2;
 // absolute or relative to the tree.
 int RunSim(const SimOptions& options, const std::vector<InputEvent>& events,
            const std::string& outDir);
+// Plays a replay (already read, its add-on found) and adds "replay" to the
+// summary; SimGameError also when a check differs.
+int RunSimReplay(const SimOptions& options, const Replay& replay, const std::string& outDir);

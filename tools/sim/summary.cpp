@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ai/ai_tables.h"
+#include "app/replay.h"
 #include "core/game.h"
 #include "combat/bullets.h"
 #include "combat/effects.h"
@@ -14,7 +16,7 @@
 #include "combat/decals.h"
 #include "render/device.h"
 #include "render/meshes.h"
-#include "tools/sim/state_hash.h"
+#include "app/state_hash.h"
 #include "world/articles.h"
 #include "world/objectives.h"
 
@@ -47,17 +49,30 @@ int CountUsed(const T (&table)[N], Used used) {
 
 std::string Int(long long v) { return std::to_string(v); }
 
+std::string Pair(int a, int b) { return "[" + Int(a) + ", " + Int(b) + "]"; }
+
+// What the HUD shows of a character and what its AI is doing.
 std::string HumanJson(int i, const Human& h) {
   return "{\"i\": " + Int(i) + ", \"type\": " + Int(h.type) + ", \"team\": " + Int(h.team) +
          ", \"state\": " + Int(h.state) + ", \"hp\": " + Int(h.hp) + ", \"x\": " + JsonFloat(h.x) +
          ", \"y\": " + JsonFloat(h.y) + ", \"z\": " + JsonFloat(h.z) +
-         ", \"yaw\": " + JsonFloat(h.yaw) + ", \"weapon\": [" + Int(h.weapon[0]) + ", " +
-         Int(h.weapon[1]) + "]}";
+         ", \"yaw\": " + JsonFloat(h.yaw) + ", \"weapon\": " + Pair(h.weapon[0], h.weapon[1]) +
+         ", \"slot\": " + Int(h.slot) + ", \"magazine\": " + Pair(h.magazine[0], h.magazine[1]) +
+         ", \"spare\": " + Pair(h.spare[0], h.spare[1]) + ", \"pitch\": " + JsonFloat(h.pitch) +
+         ", \"spread\": " + Int(h.spread) + ", \"fireDelay\": " + Int(h.fireDelay) +
+         ", \"aiMode\": " + Int(AiMode[i]) + ", \"hitFrom\": " + Int(h.hitFrom) + "}";
 }
 
 }  // namespace
 
-std::string SimSummaryJson(int mission, uint32_t seed, int frames, const SimTiming& timing) {
+std::string ReplayJson(const PlaybackOutcome& p) {
+  return "{\"matches\": " + std::string(p.matches ? "true" : "false") + ", \"firstMismatchFrame\": " +
+         (p.firstMismatchFrame < 0 ? std::string("null") : Int(p.firstMismatchFrame)) +
+         ", \"frames\": " + Int(p.frames) + "}";
+}
+
+std::string SimSummaryJson(int mission, uint32_t seed, int frames, const SimTiming& timing,
+                           const std::string& replay) {
   std::string s = "{\"mission\": " + Int(mission) + ", \"seed\": " + Int(seed) +
                   ", \"frames\": " + Int(frames) + ", \"gameState\": " + Int(GameState) +
                   ", \"missionResult\": " + Int(MissionResult) +
@@ -91,6 +106,7 @@ std::string SimSummaryJson(int mission, uint32_t seed, int frames, const SimTimi
   char hash[17];
   std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(GameStateHash()));
   s += ", \"hash\": \"" + std::string(hash) + "\"";
+  if (!replay.empty()) s += ", \"replay\": " + replay;
   s += ", \"timing\": {\"simMicrosPerFrame\": " + JsonNumber(timing.simMicrosPerFrame, 2) +
        ", \"renderMillisPerFrame\": " + JsonNumber(timing.renderMillisPerFrame, 3) + "}}";
   return s;

@@ -72,6 +72,7 @@ bool Write(const std::string& path, const void* data, size_t size) {
 
 int Report(const Diagnostics& d) {
   for (const std::string& e : d.errors) fprintf(stderr, "%s\n", e.c_str());
+  for (const std::string& w : d.warnings) fprintf(stderr, "%s\n", w.c_str());
   return d.Ok() ? 0 : 1;
 }
 
@@ -117,6 +118,7 @@ int MissionCommand(int argc, char** argv) {
   MissionOutput mission;
   std::string pictureBase = LastFolder(DirectoryOf(source)) + "_" + BaseName(source);
   if (!CompileMissionSource(source, map, pictureBase, mission, d)) return Report(d);
+  Report(d);  // the warnings
 
   if (verb == "check") {
     int characters = 0;

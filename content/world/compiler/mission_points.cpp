@@ -1,6 +1,7 @@
 // Turning a parsed mission into points: ground found under every place with
 // the game's own queries, references between points, identifiers.
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
+constexpr float BackRoomNeeded = 2.0f;
 
 struct Builder {
   MissionSource& src;
@@ -68,6 +70,44 @@ struct Builder {
           }
       }
     return true;
+  }
+
+  // A character shot where it stands falls over backwards and lies about two
+  // units long: a wall closer than that behind it swallows the body.  A drop
+  // of a few steps is fine; the body lies on them.  0 when there is room, else
+  // how far behind the first wall or edge is (negative for an edge).
+  float BackObstacle(const Place& p, double face) {
+    const double a = face * Pi / 180;
+    const float bx = static_cast<float>(-std::sin(a)), bz = static_cast<float>(-std::cos(a));
+    const float x = static_cast<float>(p.x), y = static_cast<float>(p.y), z = static_cast<float>(p.z);
+    for (float r = 0.5f; r <= BackRoomNeeded + 0.01f; r += 0.5f) {
+      float px = x + r * bx, pz = z + r * bz;
+      if (PointInBlocks(px, y + 0.3f, pz) || PointInBlocks(px, y + 1.0f, pz)) return r;
+      Vec3 hit;
+      if (RayFirstFace({px, y + 0.25f, pz}, {px, y - 1.5f, pz}, &hit) < 0) return -r;
+    }
+    return 0;
+  }
+
+  void BackRoom(const Place& p, const SourceLine& at, const char* what) {
+    float r = BackObstacle(p, p.face);
+    if (r == 0) return;
+    std::string better = "no facing has room";
+    for (int turn = 5; turn <= 180; turn += 5) {
+      for (int sign : {1, -1}) {
+        double f = std::fmod(p.face + sign * turn + 720.0, 360.0);
+        if (BackObstacle(p, f) == 0) {
+          char text[64];
+          std::snprintf(text, sizeof text, "facing %g has room", f);
+          better = text;
+          turn = 360;
+          break;
+        }
+      }
+    }
+    d.Warn(at, "%s at %g %g facing %g: %s %.1f behind it, where a body falls (keep %.0f clear; %s)",
+           what, p.x, p.z, p.face, r > 0 ? "a wall" : "a drop", std::fabs(r), BackRoomNeeded,
+           better.c_str());
   }
 
   int AddPoint(double x, double y, double z, double degrees, int type, const SourceLine& at) {
@@ -167,7 +207,7 @@ void Builder::Run() {
   // Places first: every error about the ground at once.
   for (size_t i = 0; i < src.characters.size(); i++) {
     CharacterDef& c = src.characters[i];
-    Ground(c.at, c.line, c.kind.c_str(), 0.3);
+    if (Ground(c.at, c.line, c.kind.c_str(), 0.3)) BackRoom(c.at, c.line, c.kind.c_str());
     if (c.kind == "player") {
       if (player >= 0) d.Error(c.line, "a second player");
       player = static_cast<int>(i);
@@ -181,7 +221,10 @@ void Builder::Run() {
   for (ArticleDef& a : src.articles) Ground(a.at, a.line, "the article", 0);
   for (PathDef& p : src.paths)
     for (PathStep& s : p.steps)
-      if (s.verb != "follow" && s.verb != "fork") Ground(s.at, s.line, s.verb.c_str(), s.verb == "fire" ? 0 : 0.3);
+      if (s.verb != "follow" && s.verb != "fork" &&
+          Ground(s.at, s.line, s.verb.c_str(), s.verb == "fire" ? 0 : 0.3) &&
+          (s.verb == "stand" || s.verb == "guard" || s.verb == "wait"))
+        BackRoom(s.at, s.line, s.verb.c_str());
   for (ChainDef& c : src.chains)
     for (ScriptStep& s : c.steps)
       if (s.placed) Ground(s.at, s.line, s.verb.c_str(), 0);

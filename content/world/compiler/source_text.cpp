@@ -23,6 +23,13 @@ void Diagnostics::Error(const SourceLine& at, const char* format, ...) {
   va_end(args);
 }
 
+void Diagnostics::Warn(const SourceLine& at, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  warnings.push_back(at.file + ":" + std::to_string(at.number) + ": warning: " + Format(format, args));
+  va_end(args);
+}
+
 void Diagnostics::ErrorIn(const std::string& file, int line, const char* format, ...) {
   va_list args;
   va_start(args, format);

@@ -18,7 +18,9 @@ struct SourceLine {
 // Everything wrong with a source, in the order found.
 struct Diagnostics {
   std::vector<std::string> errors;
+  std::vector<std::string> warnings;  // what builds but looks wrong in the game
   void Error(const SourceLine& at, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  void Warn(const SourceLine& at, const char* format, ...) __attribute__((format(printf, 3, 4)));
   void ErrorIn(const std::string& file, int line, const char* format, ...)
       __attribute__((format(printf, 4, 5)));
   bool Ok() const { return errors.empty(); }

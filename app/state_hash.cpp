@@ -1,4 +1,4 @@
-#include "tools/sim/state_hash.h"
+#include "app/state_hash.h"
 
 #include <initializer_list>
 
@@ -176,6 +176,29 @@ const HashedRecordSize kRecordSizes[] = {
     {"Block", 316, sizeof(Block)},
 };
 
+// A text buffer up to its terminator, so that what an earlier, longer text
+// left behind it does not count.
+template <size_t N>
+void HashText(StateHasher& h, const char (&text)[N]) {
+  size_t n = 0;
+  while (n < N && text[n] != '\0') n++;
+  h.Scalar(n);
+  h.Bytes(text, n);
+}
+
+// The rows in use, each with its number.
+template <class T, size_t N, class Used>
+void HashUsedRows(StateHasher& h, const T (&table)[N], Used used) {
+  for (size_t i = 0; i < N; i++) {
+    if (!used(table[i])) continue;
+    h.Scalar(static_cast<uint32_t>(i));
+    Hash(h, table[i]);
+  }
+  h.Scalar(static_cast<uint32_t>(N));  // the end of the list
+}
+
+bool HumanInUse(int i) { return Humans[i].state != HumanFree; }
+
 }  // namespace
 
 int HashedRecordSizes(const HashedRecordSize** out) {
@@ -248,3 +271,71 @@ uint64_t GameStateHash() {
     h.Bytes(table, MaxHumans * sizeof(float));
   return h.value;
 }
+
+uint64_t MissionPlayHash() {
+  StateHasher h;
+  h.Scalar(GameState);
+  // On the mission list the counter is the list's top row, which belongs to
+  // the run, not to the mission.
+  if (GameState == Mission || GameState == Result) h.Scalar(StateCounter);
+  h.Scalar(Running);
+  h.Scalar(PlayerIndex);
+  Hash(h, Camera);
+  h.Bytes(KeyNow, sizeof KeyNow);
+  h.Bytes(KeyBefore, sizeof KeyBefore);
+  h.Scalar(RandomState);
+  h.Scalar(MouseTurnX);
+  h.Scalar(MouseTurnY);
+  h.Scalar(MouseGain);
+  h.Scalar(ScopeOn);
+  h.Scalar(FirstPersonView);
+  h.Scalar(AddonListShown);
+
+  h.Scalar(BlockCount);
+  for (int i = 0; i < BlockCount && i < MaxBlocks; i++) h.Bytes(&Blocks[i], sizeof(Block));
+  h.Scalar(MapPointCount);
+  for (int i = 0; i < MapPointCount && i < MaxMapPoints; i++) Hash(h, MapPoints[i]);
+  h.Bytes(ScriptCursor, sizeof ScriptCursor);
+  h.Bytes(ScriptTimer, sizeof ScriptTimer);
+  for (const auto& line : MissionMessage) HashText(h, line);
+  for (int v : {MissionMessageLine, MissionMessageTimer, MissionResult, MissionFrames, SkyIndex,
+                ExtraWallProbes, NightTint})
+    h.Scalar(v);
+  HashText(h, BriefingText);
+  // A catalogue mission never reads the add-on's files or its own object kind.
+  if (AddonListShown) {
+    HashText(h, AddonTitle);
+    HashText(h, AddonBlockPath);
+    HashText(h, AddonPointPath);
+  }
+  h.Bytes(SkinTextureMap, sizeof SkinTextureMap);
+
+  for (int i = 0; i < MaxHumans; i++) {
+    if (!HumanInUse(i)) continue;
+    h.Scalar(i);
+    Hash(h, Humans[i]);
+    h.Scalar(SlideTimer[i]);
+    h.Scalar(AiMode[i]);
+    h.Scalar(AiTarget[i]);
+    h.Scalar(AlertFrames[i]);
+    h.Scalar(PointTimer[i]);
+    h.Scalar(PostTimer[i]);
+    for (const float* table : {PostX, PostZ, LastX, LastY, LastZ}) h.Scalar(table[i]);
+  }
+  HashUsedRows(h, Pickups, [](const Pickup& p) { return p.weapon != 0; });
+  HashUsedRows(h, Articles, [](const Article& a) { return a.durability != 0; });
+  for (int k = 0; k < ArticleKindCount; k++)
+    if (k != AddonArticleKind || AddonListShown) Hash(h, ArticleKind[k]);
+  HashUsedRows(h, Effects, [](const Effect& e) { return e.life != 0; });
+  HashUsedRows(h, Decals, [](const Decal& d) { return d.life != 0; });
+  HashUsedRows(h, NoiseEvents, [](const NoiseEvent& n) { return n.source != 0; });
+  HashUsedRows(h, TimedMessages, [](const TimedMessage& m) { return m.age != -1; });
+  h.Scalar(CameraYawOffset);
+  h.Scalar(CameraPitchOffset);
+  h.Scalar(CameraViewSeen);
+  HashUsedRows(h, Bullets, [](const Bullet& b) { return b.life != 0; });
+  HashUsedRows(h, Grenades, [](const Grenade& g) { return g.active != 0; });
+  for (int v : {RoundsFired, BulletHits, PelletHits, HeadShots, PelletHeadShots, Kills}) h.Scalar(v);
+  return h.value;
+}
+

@@ -23,6 +23,14 @@ struct StateHasher {
 // Every game table in one list: a table added to the game is added there.
 uint64_t GameStateHash();
 
+// What a replay's checks compare: the same tables, but only what the mission
+// being played decides.  Left out are the clock and the frame-rate counters,
+// the mission list and the demo camera, the HUD detail and the other
+// run-wide switches, and the rows of a table that are free (they may still
+// hold what an earlier mission left there).  Two runs of one mission from one
+// seed and input agree on it whatever ran before them in the process.
+uint64_t MissionPlayHash();
+
 // The sizes of the records the hash walks field by field, as it knows them;
 // a test compares them with the real records so that a new field cannot be
 // left out unnoticed.

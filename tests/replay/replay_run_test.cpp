@@ -1,0 +1,255 @@
+// Replays through the real frame loop on the headless os: a mission played
+// from its briefing with scripted keys, mouse and a restart is recorded, and
+// plays back with every check matching, here and in selkhar-sim; an event
+// changed is caught at the next check.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/config.h"
+#include "app/flow.h"
+#include "app/frame.h"
+#include "core/game.h"
+#include "app/launch.h"
+#include "core/random.h"
+#include "app/replay.h"
+#include "app/window.h"
+#include "data/key_names.h"
+#include "platform/gfx.h"
+#include "platform/gfx_recording.h"
+#include "platform/os.h"
+#include "render/device.h"
+#include "render/meshes.h"
+#include "render/overlay.h"
+#include "app/mission_load.h"
+#include "world/mission.h"
+#include "world/objectives.h"
+// The staged selkhar-sim as a process and the scratch add-on mission.
+#include "sim/sim_process.cpp"
+
+namespace {
+
+int Key(const char* name) { return VirtualKeyFromName(name); }
+
+struct Step {
+  int frame;  // mission frame the input changes before
+  const char* key;  // null: a mouse movement
+  bool down;
+  int dx, dy;
+};
+
+// Walk, turn, look, fire, restart with F12, walk again, leave with Escape.
+const Step Script[] = {
+    {0, "W", true, 0, 0},        {3, nullptr, false, 25, 0},  {4, nullptr, false, 25, -4},
+    {40, nullptr, false, -60, 3}, {60, "LBUTTON", true, 0, 0}, {75, "LBUTTON", false, 0, 0},
+    {90, "W", false, 0, 0},      {92, "D", true, 0, 0},       {130, "D", false, 0, 0},
+    {150, "F12", true, 0, 0},    {152, "F12", false, 0, 0},   {160, "S", true, 0, 0},
+    {161, nullptr, false, 7, 7},  {210, "S", false, 0, 0},     {215, "R", true, 0, 0},
+    {216, "R", false, 0, 0},      {260, "ESCAPE", true, 0, 0},
+};
+
+class ReplayRun : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_EQ(chdir(SELKHAR_STAGE), 0);
+    OsUseHeadless();
+    OsHeadlessReset();
+    OsHeadlessSetQuiet(true);
+    GfxUseRecording();
+    Running = 1;
+    ASSERT_EQ(ReadConfig("config.dat"), 1);
+    ConfigData.SoundOn = 0;
+    ASSERT_EQ(CreateGameWindow(), 1);
+    ASSERT_EQ(CreateDisplay(), 1);
+    CreateScreenFont(0, 18);
+    LoadFixedMeshes();
+  }
+  static void TearDownTestSuite() { ReleaseDisplay(); }
+
+  void SetUp() override {
+    char name[] = "/tmp/selkhar-replay-XXXXXX";
+    ASSERT_TRUE(mkdtemp(name));
+    dir = name;
+    file = dir + "/r.rec";
+    OsHeadlessReset();
+    std::memset(KeyNow, 0, sizeof KeyNow);
+    Running = 1;
+  }
+  void TearDown() override {
+    std::string cmd = "rm -rf '" + dir + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+  }
+
+  void Frame() {
+    RunFrame();
+    GfxRecordingClear();
+  }
+
+  // A demo runs behind the list first, as in the game, so that the recorded
+  // mission starts over tables an earlier mission has used.
+  void PlayScriptedMission(bool addon, const std::string& mif = "") {
+    SeedRandom(77);
+    CurrentMission = 60;
+    LoadMission(-1);
+    PlayerIndex = -1;
+    GameState = MissionSelect;
+    for (int i = 0; i < 20; i++) Frame();
+    std::string error;
+    ASSERT_TRUE(StartRecording(file.c_str(), &error)) << error;
+    if (addon)
+      ASSERT_EQ(BriefAddonMission(mif.c_str()), 1);
+    else
+      BriefCatalogueMission(8);
+    ASSERT_EQ(GameState, Briefing);
+    Frame();
+    OsHeadlessSetKey(Key("LBUTTON"), true);
+    Frame();
+    OsHeadlessSetKey(Key("LBUTTON"), false);
+    Frame();  // the release starts the mission
+    ASSERT_EQ(GameState, Mission);
+    int frame = 0;
+    size_t next = 0;
+    while (GameState == Mission && frame < 1000) {
+      for (; next < std::size(Script) && Script[next].frame == frame; next++) {
+        const Step& s = Script[next];
+        if (s.key)
+          OsHeadlessSetKey(Key(s.key), s.down);
+        else
+          OsHeadlessMoveCursor(s.dx, s.dy);
+      }
+      Frame();
+      frame++;
+    }
+    OsHeadlessSetKey(Key("ESCAPE"), false);
+    recordedFrames = frame;
+    FinishRecording();
+  }
+
+  // Plays the file back in this process, after whatever ran before.
+  PlaybackOutcome PlayHere(const std::string& path) {
+    Replay r;
+    std::string error;
+    EXPECT_TRUE(ReadReplayFile(path, &r, &error)) << error;
+    UseReplaySettings(r, false);
+    ConfigData.SoundOn = 0;
+    EXPECT_TRUE(StartPlayback(r));
+    for (int i = 0; i < 2000 && PlaybackRunning(); i++) Frame();
+    return PlaybackResult();
+  }
+
+  std::string Changed(const std::string& from, const std::string& to) {
+    std::string text = ReadFile(file);
+    size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    std::string path = dir + "/changed.rec";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    return path;
+  }
+
+  std::string dir, file;
+  int recordedFrames = 0;
+};
+
+TEST_F(ReplayRun, ARecordedMissionPlaysBackWithEveryCheckMatching) {
+  PlayScriptedMission(false);
+  const std::string text = ReadFile(file);
+  Replay r;
+  std::string error;
+  ASSERT_TRUE(ParseReplay(text, file, &r, &error)) << error << "\n" << text;
+  EXPECT_EQ(r.mission, 8);
+  EXPECT_EQ(r.endFrames, recordedFrames);
+  EXPECT_EQ(recordedFrames, 261);  // left with Escape in the frame it went down
+  ASSERT_EQ(r.checks.size(), 2u);
+  EXPECT_EQ(r.checks[1].frame, 200);
+  // The frame loop's view of the input: keys as they change, movements as
+  // they reached the cursor in one frame.
+  EXPECT_NE(text.find("\n0 down W\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n3 move 25 0\n4 move 25 -4\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n150 down F12\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n152 up F12\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n260 down ESCAPE\nend 261 result 0 hash "), std::string::npos) << text;
+
+  PlaybackOutcome here = PlayHere(file);
+  EXPECT_TRUE(here.matches) << "first mismatch at " << here.firstMismatchFrame;
+  EXPECT_TRUE(here.complete);
+  EXPECT_EQ(here.frames, 261);
+
+  SimRun sim = RunSim({"--replay", file});
+  EXPECT_EQ(sim.status, 0) << sim.err;
+  EXPECT_NE(sim.out.find("\"replay\": {\"matches\": true, \"firstMismatchFrame\": null, \"frames\": 261}"),
+            std::string::npos)
+      << sim.out;
+}
+
+TEST_F(ReplayRun, OneEventChangedIsCaughtAtTheNextCheck) {
+  PlayScriptedMission(false);
+  // A mouse movement in the first hundred frames, and a key after the restart.
+  for (auto [from, to, frame] : {std::tuple{"\n40 move -60 3\n", "\n40 move -59 3\n", 100},
+                                 std::tuple{"\n160 down S\n", "\n160 down A\n", 200}}) {
+    const std::string changed = Changed(from, to);
+    PlaybackOutcome here = PlayHere(changed);
+    EXPECT_FALSE(here.matches) << from;
+    EXPECT_EQ(here.firstMismatchFrame, frame) << from;
+    EXPECT_EQ(here.frames, frame) << from;  // it stops there
+
+    SimRun sim = RunSim({"--replay", changed});
+    EXPECT_EQ(sim.status, 1) << from;
+    EXPECT_NE(sim.out.find("\"replay\": {\"matches\": false, \"firstMismatchFrame\": " +
+                           std::to_string(frame) + ", \"frames\": " + std::to_string(frame) + "}"),
+              std::string::npos)
+        << sim.out;
+  }
+}
+
+// The game's own window (offscreen): timed on the good file, watched at the
+// normal pace on one that differs (it stops at the check, after 3 s).
+TEST_F(ReplayRun, TheGameWatchesAndTimesReplays) {
+  PlayScriptedMission(false);
+  const std::string changed = Changed("\n40 move -60 3\n", "\n40 move -61 3\n");
+  const std::string run = "cd '" SELKHAR_STAGE "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+                          "ASAN_OPTIONS=detect_leaks=0 ./selkhar ";
+  auto game = [&](const std::string& args, int* status) {
+    std::string out;
+    FILE* p = popen((run + args + " 2>/dev/null").c_str(), "r");
+    char buf[4096];
+    size_t n;
+    while (p && (n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int s = p ? pclose(p) : -1;
+    *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    return out;
+  };
+  int status = -1;
+  std::string out = game("--timedemo '" + file + "'", &status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("261 frames in "), std::string::npos) << out;
+  EXPECT_NE(out.find(" frames/s (median "), std::string::npos) << out;
+  EXPECT_NE(out.find("\nreplay matches\n"), std::string::npos) << out;
+  out = game("--play '" + changed + "'", &status);
+  EXPECT_EQ(status, 1) << out;
+  EXPECT_EQ(out, "replay differs at frame 100\n");
+}
+
+TEST_F(ReplayRun, AnAddonMissionPlaysBackToo) {
+  AddonFixture addon(true);
+  ASSERT_LT(addon.mif.size(), 64u);
+  PlayScriptedMission(true, addon.mif);
+  Replay r;
+  std::string error;
+  ASSERT_TRUE(ReadReplayFile(file, &r, &error)) << error;
+  EXPECT_EQ(r.mission, -1);
+  EXPECT_EQ(r.addon, addon.mif);
+  EXPECT_TRUE(PlayHere(file).matches);
+  SimRun sim = RunSim({"--replay", file});
+  EXPECT_EQ(sim.status, 0) << sim.err;
+  EXPECT_NE(sim.out.find("\"matches\": true"), std::string::npos) << sim.out;
+}
+
+}  // namespace

@@ -1,0 +1,561 @@
+#include "tools/sim/autopilot.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "app/frame.h"
+#include "app/launch.h"
+#include "app/mission_load.h"
+#include "app/replay.h"
+#include "app/state_hash.h"
+#include "app/window.h"
+#include "app/startup.h"
+#include "combat/human.h"
+#include "combat/pickups.h"
+#include "combat/stats.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/random.h"
+#include "data/key_table.h"
+#include "data/mission_catalogue.h"
+#include "platform/gfx.h"
+#include "platform/gfx_recording.h"
+#include "platform/os.h"
+#include "tools/sim/walk_grid.h"
+#include "world/articles.h"
+#include "world/collision.h"
+#include "world/objectives.h"
+#include "world/points.h"
+
+namespace {
+
+constexpr float Pi = 3.14159265f;
+constexpr float MaxTurnDegrees = 12.0f;  // a hand turns no faster
+constexpr int ReactFrames = 8;           // a quarter of a second
+constexpr float ViewHalfAngle = 0.75f;   // radians each side of the heading it notices
+constexpr float ViewRange = 60.0f;
+constexpr float Eye = 1.9f;
+constexpr int ReplanEvery = 40;
+
+float Wrap(float a) {
+  while (a > Pi) a -= 2 * Pi;
+  while (a < -Pi) a += 2 * Pi;
+  return a;
+}
+
+Human& Me() { return Humans[PlayerIndex]; }
+
+bool Alive(const Human& h) { return h.state != HumanFree && h.state != HumanDead && h.state != HumanDying; }
+
+// ---- input, as keys and mouse moves the frame loop sees ----
+
+struct Input {
+  bool down[256] = {};
+  bool want[256] = {};
+  int dx = 0, dy = 0;
+  int largestMove = 0;
+  FILE* record = nullptr;
+  int frame = 0;
+
+  void Hold(int vk, bool on) { want[vk & 255] = on; }
+  // Applies this frame's wishes to the headless os and writes them down.
+  void Apply() {
+    std::vector<InputEvent> events;
+    for (int vk = 1; vk < 256; vk++) {
+      if (want[vk] == down[vk]) continue;
+      down[vk] = want[vk];
+      OsHeadlessSetKey(vk, down[vk]);
+      events.push_back({frame, down[vk] ? InputKeyDown : InputKeyUp, vk, 0, 0});
+    }
+    if (dx || dy) {
+      OsHeadlessMoveCursor(dx, dy);
+      events.push_back({frame, InputMove, 0, dx, dy});
+      largestMove = std::max(largestMove, std::max(std::abs(dx), std::abs(dy)));
+    }
+    if (record && !events.empty()) WriteReplayFrame(record, events.data(), static_cast<int>(events.size()));
+    dx = dy = 0;
+  }
+};
+
+int Key(uint8_t binding) { return BoundKey(binding); }
+
+// ---- what the autopilot knows ----
+
+std::vector<Spot> RouteFile;   // waypoints of a route file, walked first
+size_t RouteNext = 0;
+std::vector<Spot> EnemyStarts;  // the briefing plan's marks
+std::vector<bool> StartVisited;
+bool Spared[MaxHumans];         // hostages and followers: never shot
+int SeenSince[MaxHumans];       // first frame of the current sighting, -1 = not in view
+
+bool Enemy(int i) {
+  return i != PlayerIndex && Alive(Humans[i]) && Humans[i].team != Me().team && !Spared[i];
+}
+
+Vec3 EyeOf(const Human& h) { return Vec3{h.x, h.y + Eye, h.z}; }
+
+bool InView(float x, float y, float z) {
+  const Human& p = Me();
+  float dx = x - p.x, dz = z - p.z;
+  if (std::hypot(dx, dz) > ViewRange) return false;
+  if (std::fabs(Wrap(std::atan2(dx, dz) - p.yaw)) > ViewHalfAngle) return false;
+  return SegmentBlocked(EyeOf(p), Vec3{x, y, z}) == 0;
+}
+
+int CharacterOfPoint(int point) {
+  if (point < 0 || point >= MapPointCount) return -1;
+  int c = MapPoints[point].p4;
+  return c >= 0 && c < MaxHumans ? c : -1;
+}
+
+void LearnMission() {
+  std::memset(Spared, 0, sizeof Spared);
+  EnemyStarts.clear();
+  for (int i = 0; i < MapPointCount; i++) {
+    const MapPoint& m = MapPoints[i];
+    int c = -1;
+    if (m.type == 19) c = CharacterOfPoint(m.p2);  // joins the player's side
+    if (m.type == 13 && CharacterOfPoint(m.p2) != PlayerIndex) c = CharacterOfPoint(m.p2);
+    if (c >= 0) Spared[c] = true;
+  }
+  for (int i = 0; i < MaxHumans; i++)
+    if (Enemy(i)) EnemyStarts.push_back(Spot{Humans[i].x, Humans[i].y, Humans[i].z});
+  StartVisited.assign(EnemyStarts.size(), false);
+  for (int& s : SeenSince) s = -1;
+}
+
+bool ReadRoute(const std::string& path, std::string* error) {
+  std::ifstream in(path);
+  if (!in) {
+    *error = "cannot open the route file '" + path + "'";
+    return false;
+  }
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    n++;
+    line = line.substr(0, line.find('#'));
+    std::istringstream words(line);
+    float x, z, y = 0;
+    std::string word;
+    if (!(words >> x)) continue;
+    if (!(words >> z)) {
+      *error = path + ":" + std::to_string(n) + ": a waypoint is X Z [level Y]";
+      return false;
+    }
+    if (words >> word) {
+      if (word != "level" || !(words >> y)) {
+        *error = path + ":" + std::to_string(n) + ": a waypoint is X Z [level Y]";
+        return false;
+      }
+    }
+    RouteFile.push_back(Spot{x, y, z});
+  }
+  return true;
+}
+
+// ---- goals ----
+
+enum GoalKind { GoalNone, GoalPlace, GoalKill, GoalArticle, GoalPickup };
+struct Goal {
+  GoalKind kind = GoalNone;
+  Spot at{0, 0, 0};
+  int who = -1;   // character to kill, article to break, pick-up to take
+  float near = 1.0f;
+};
+
+bool Carries(const Human& h, int weapon) { return h.weapon[0] == weapon || h.weapon[1] == weapon; }
+
+int NearestPickup(int weapon, float within) {
+  int best = -1;
+  float bestD = within;
+  const Human& p = Me();
+  for (int i = 0; i < MaxPickups; i++) {
+    if (Pickups[i].weapon == 0 || (weapon >= 0 && Pickups[i].weapon != weapon)) continue;
+    float d = std::hypot(Pickups[i].x - p.x, Pickups[i].z - p.z);
+    if (d < bestD && std::fabs(Pickups[i].y - p.y) < 1.5f) best = i, bestD = d;
+  }
+  return best;
+}
+
+bool HasRounds(const Human& h, int slot) { return h.weapon[slot] != 0 && h.weapon[slot] != WeaponCase && h.magazine[slot] + h.spare[slot] > 0; }
+
+Goal ScriptGoal() {
+  Goal g;
+  const Human& p = Me();
+  for (int c = 0; c < ScriptCursorCount; c++) {
+    int at = ScriptCursor[c];
+    if (at < 0 || at >= MapPointCount) continue;
+    const MapPoint& m = MapPoints[at];
+    int x = CharacterOfPoint(m.p2);
+    if (m.type == 13 && x >= 0) {
+      g.kind = GoalPlace;
+      g.at = Spot{m.x, m.y, m.z};
+      g.near = 1.2f;
+      return g;
+    }
+    if (m.type == 16) {
+      if (Carries(p, WeaponCase)) {
+        g.kind = GoalPlace;
+        g.at = Spot{m.x, m.y, m.z};
+        g.near = 1.2f;
+        return g;
+      }
+      int k = NearestPickup(WeaponCase, 1e9f);
+      if (k >= 0) {
+        g.kind = GoalPickup;
+        g.who = k;
+        g.at = Spot{Pickups[k].x, Pickups[k].y, Pickups[k].z};
+        g.near = 0.2f;
+        return g;
+      }
+      // Someone carries it: whoever holds the case is the target.
+      for (int i = 0; i < MaxHumans; i++)
+        if (Enemy(i) && Carries(Humans[i], WeaponCase)) {
+          g.kind = GoalKill;
+          g.who = i;
+          g.at = Spot{Humans[i].x, Humans[i].y, Humans[i].z};
+          g.near = 6.0f;
+          return g;
+        }
+    }
+    if (m.type == 15 && m.p2 >= 0 && m.p2 < MapPointCount) {
+      int a = MapPoints[m.p2].p4;
+      if (a >= 0 && a < MaxArticles && Articles[a].durability > 0) {
+        g.kind = GoalArticle;
+        g.who = a;
+        g.at = Spot{Articles[a].x, Articles[a].y, Articles[a].z};
+        g.near = 5.0f;
+        return g;
+      }
+    }
+    if (m.type == 12 && x >= 0 && Alive(Humans[x])) {
+      g.kind = GoalKill;
+      g.who = x;
+      g.at = Spot{Humans[x].x, Humans[x].y, Humans[x].z};
+      g.near = 8.0f;
+      return g;
+    }
+  }
+  return g;
+}
+
+Goal ChooseGoal() {
+  const Human& p = Me();
+  // A free hand and a weapon close by: take it.
+  if (p.weapon[p.slot] == 0 || !HasRounds(p, p.slot)) {
+    int k = NearestPickup(-1, 8.0f);
+    if (k >= 0 && Pickups[k].weapon != WeaponCase) {
+      Goal g;
+      g.kind = GoalPickup;
+      g.who = k;
+      g.at = Spot{Pickups[k].x, Pickups[k].y, Pickups[k].z};
+      g.near = 0.2f;
+      return g;
+    }
+  }
+  if (RouteNext < RouteFile.size()) {
+    Goal g;
+    g.kind = GoalPlace;
+    g.at = RouteFile[RouteNext];
+    g.near = 0.8f;
+    return g;
+  }
+  Goal g = ScriptGoal();
+  if (g.kind != GoalNone) return g;
+  // Where the plan showed enemies, nearest first; then wherever they are.
+  float best = 1e9f;
+  for (size_t i = 0; i < EnemyStarts.size(); i++) {
+    if (StartVisited[i]) continue;
+    float d = std::hypot(EnemyStarts[i].x - p.x, EnemyStarts[i].z - p.z);
+    if (d < 3.0f) {
+      StartVisited[i] = true;
+      continue;
+    }
+    if (d < best) best = d, g.kind = GoalPlace, g.at = EnemyStarts[i], g.near = 2.5f, g.who = -1;
+  }
+  if (g.kind != GoalNone) return g;
+  for (int i = 0; i < MaxHumans; i++) {
+    if (!Enemy(i)) continue;
+    float d = std::hypot(Humans[i].x - p.x, Humans[i].z - p.z);
+    if (d < best) best = d, g.kind = GoalKill, g.who = i, g.at = Spot{Humans[i].x, Humans[i].y, Humans[i].z}, g.near = 4.0f;
+  }
+  return g;
+}
+
+// ---- aiming ----
+
+// Mouse pixels for a turn of `radians`, at most the turn a hand makes.
+int Pixels(float radians) {
+  float gain = ConfigData.MouseSensitivity * 0.01f;  // degrees a pixel
+  if (gain <= 0) return 0;
+  float deg = radians * 180.0f / Pi;
+  float limit = MaxTurnDegrees / gain;
+  float px = deg / gain;
+  if (px > limit) px = limit;
+  if (px < -limit) px = -limit;
+  return static_cast<int>(px);
+}
+
+// Turns toward the point; returns the remaining error (yaw, pitch), radians.
+void AimAt(Input& in, float x, float y, float z, float* yawErr, float* pitchErr) {
+  const Human& p = Me();
+  float dx = x - p.x, dz = z - p.z, dy = y - (p.y + Eye);
+  float yawTo = std::atan2(dx, dz);
+  float pitchTo = std::atan2(dy, std::hypot(dx, dz));
+  *yawErr = Wrap(yawTo - p.yaw);
+  *pitchErr = pitchTo - p.pitch;
+  in.dx = Pixels(*yawErr);
+  int py = Pixels(*pitchErr);
+  in.dy = ConfigData.InvertMouse ? py : -py;
+}
+
+}  // namespace
+
+int RunAutopilot(const AutopilotOptions& o) {
+  OsUseHeadless();
+  OsHeadlessReset();
+  OsHeadlessSetQuiet(true);
+  GfxUseRecording();
+  Running = 1;
+  static int instance;
+  AppInstance = &instance;
+  std::string error;
+  RouteFile.clear();
+  RouteNext = 0;
+  if (!o.route.empty() && !ReadRoute(o.route, &error)) {
+    std::fprintf(stderr, "selkhar-sim: %s\n", error.c_str());
+    return 2;
+  }
+  if (!ReadConfig("config.dat")) return 2;
+  uint8_t config[ConfigSize];
+  std::memcpy(config, &ConfigData, ConfigSize);
+  ConfigData.SoundOn = 0;
+  if (!CreateGameWindow() || !StartDisplay()) return 2;
+  ResetScreenState();
+  // As a replay's playback starts it: the briefing, the seed, the click.
+  BriefCatalogueMission(o.mission);
+  if (!Running || GameState != Briefing) return 2;
+  SeedRandom(o.seed);
+  ClearMissionLeftovers();
+  LoadMission(0);
+  StartReplayedMission();
+  if (!Running || PlayerIndex < 0) return 2;
+
+  Input in;
+  if (!o.record.empty()) {
+    in.record = std::fopen(o.record.c_str(), "w");
+    if (!in.record) {
+      std::fprintf(stderr, "selkhar-sim: cannot write '%s'\n", o.record.c_str());
+      return 2;
+    }
+    Replay header;
+    header.mission = o.mission;
+    header.seed = o.seed;
+    header.variant = 0;
+    std::memcpy(header.config, config, ConfigSize);
+    WriteReplayHeader(in.record, header);
+  }
+  LearnMission();
+
+  const int fire = Key(ConfigData.KeyFire), forward = Key(ConfigData.KeyForward);
+  const int reload = Key(ConfigData.KeyReload), change = Key(ConfigData.KeyChangeWeapon);
+  const int drop = Key(ConfigData.KeyDrop), jump = Key(ConfigData.KeyJump);
+  const int left = Key(ConfigData.KeyStrafeLeft);
+  std::vector<Spot> path;
+  size_t pathAt = 0;
+  Goal goal;
+  int planned = -1000, burst = 0, target = -1, lastHp = Me().hp, stuckFrames = 0, threatUntil = -1;
+  float threatYaw = 0;
+  int carefulUntil = -1;
+  float lastX = Me().x, lastZ = Me().z;
+  int frames = 0;
+  for (int f = 0; f < o.maxFrames && Running && GameState == Mission; f++) {
+    in.frame = f;
+    Human& p = Me();
+    for (int vk : {reload, change, drop, jump}) in.Hold(vk, false);
+    bool firing = false, moving = false;
+    // Who is in view, and for how long.
+    target = -1;
+    float targetD = 1e9f;
+    for (int i = 0; i < MaxHumans; i++) {
+      if (!Enemy(i) || !InView(Humans[i].x, Humans[i].y + 1.3f, Humans[i].z)) {
+        SeenSince[i] = -1;
+        continue;
+      }
+      if (SeenSince[i] < 0) SeenSince[i] = f;
+      float d = std::hypot(Humans[i].x - p.x, Humans[i].z - p.z);
+      if (f - SeenSince[i] >= ReactFrames && d < targetD) target = i, targetD = d;
+    }
+    if (o.verbose && f % 30 == 0)
+      std::fprintf(stderr, "%5d at %.2f %.2f %.2f yaw %.2f pitch %.2f state %d\n", f, p.x, p.y, p.z, p.yaw,
+                   p.pitch, p.state);
+    if (o.verbose && (p.hp != lastHp || (target >= 0 && f % 15 == 0)))
+      std::fprintf(stderr, "%5d hp %d target %d at %.1f, mag %d spare %d weapon %d\n", f, p.hp, target,
+                   targetD, p.magazine[p.slot], p.spare[p.slot], p.weapon[p.slot]);
+    if (p.hp < lastHp && p.hitFrom != NoHitFrom && target < 0) {
+      threatYaw = p.hitFrom * Pi / 180.0f;
+      threatUntil = f + 30;
+    }
+    if (MissionResult == 0 && p.state != HumanDead && p.state != HumanDying) {
+      float yawErr = 0, pitchErr = 0;
+      bool canFire = p.state == HumanActive && HasRounds(p, p.slot) && p.magazine[p.slot] > 0;
+      if (target >= 0) {
+        const Human& t = Humans[target];
+        // The head: a person aims where one round ends the fight.
+        AimAt(in, t.x + t.vx, t.y + 1.72f, t.z + t.vz, &yawErr, &pitchErr);
+        float tolerance = std::max(0.012f, std::atan2(0.2f, targetD));
+        firing = canFire && std::fabs(yawErr) < tolerance && std::fabs(pitchErr) < tolerance * 1.5f;
+      } else if (goal.kind == GoalArticle && goal.who >= 0 && Articles[goal.who].durability > 0 &&
+                 std::hypot(goal.at.x - p.x, goal.at.z - p.z) < goal.near + 0.5f &&
+                 InView(Articles[goal.who].x, Articles[goal.who].y, Articles[goal.who].z)) {
+        const Article& a = Articles[goal.who];
+        AimAt(in, a.x, a.y, a.z, &yawErr, &pitchErr);
+        firing = canFire && std::fabs(yawErr) < 0.03f && std::fabs(pitchErr) < 0.03f;
+      } else if (f < threatUntil) {
+        // Hit from out of view: turn the way it came from, and look level.
+        in.dx = Pixels(Wrap(threatYaw - p.yaw));
+        int py = Pixels(-0.05f - p.pitch);
+        in.dy = ConfigData.InvertMouse ? py : -py;
+      } else {
+        // Walk the goal's path.
+        if (f - planned >= ReplanEvery || (path.empty() && f - planned >= 8)) {
+          Goal next = ChooseGoal();
+          // A new walk only for a new goal, or one that has moved away.
+          bool same = next.kind == goal.kind && next.who == goal.who &&
+                      std::hypot(next.at.x - goal.at.x, next.at.z - goal.at.z) < 2.0f && !path.empty();
+          goal = next;
+          planned = f;
+          if (!same) {
+            path.clear();
+            pathAt = 0;
+            if (goal.kind != GoalNone)
+              path = WalkPath(Spot{p.x, p.y, p.z}, goal.at, std::max(goal.near, 0.3f), 25000);
+          }
+          if (o.verbose)
+            std::fprintf(stderr, "%5d goal %d at %.1f %.1f (%zu cells)\n", f, goal.kind, goal.at.x,
+                         goal.at.z, path.size());
+        }
+        // The farthest cell of the next few reachable in a straight line.
+        // Where along the walk it is: the nearest of the cells ahead.
+        {
+          size_t best = pathAt;
+          float bestD = 1e9f;
+          for (size_t k = pathAt; k < path.size() && k < pathAt + 24; k++) {
+            float d = std::hypot(path[k].x - p.x, path[k].z - p.z);
+            if (d <= bestD) best = k, bestD = d;
+          }
+          pathAt = best;
+          if (pathAt + 1 < path.size() && bestD < 0.6f) pathAt++;
+        }
+        // Off the walk (a fall, a push): walk anew from here.
+        if (!path.empty() && std::fabs(path[pathAt].y - p.y) > 0.6f) {
+          path.clear();
+          planned = -1000;
+        }
+        // A body's width of free line to it, on both sides; after being
+        // stuck, only the next cell for a while.
+        size_t aim = pathAt;
+        for (size_t k = pathAt; k < path.size() && k < pathAt + (f < carefulUntil ? 2 : 10); k++) {
+          float dx = path[k].x - p.x, dz = path[k].z - p.z, len = std::hypot(dx, dz);
+          float sx = len > 0.01f ? -dz / len * 0.32f : 0, sz = len > 0.01f ? dx / len * 0.32f : 0;
+          bool blocked = false;
+          for (float side : {-1.0f, 0.0f, 1.0f}) {
+            Vec3 a{p.x + side * sx, p.y + 0.6f, p.z + side * sz};
+            Vec3 b{path[k].x + side * sx, path[k].y + 0.6f, path[k].z + side * sz};
+            if (SegmentBlocked(a, b)) blocked = true;
+          }
+          if (blocked) break;
+          aim = k;
+        }
+        // The last steps onto a weapon go straight at it: it is taken only
+        // by one standing over it.
+        if (goal.kind == GoalPickup && goal.who >= 0 && Pickups[goal.who].weapon != 0 &&
+            std::hypot(goal.at.x - p.x, goal.at.z - p.z) < 1.2f) {
+          path.assign(1, Spot{Pickups[goal.who].x, p.y, Pickups[goal.who].z});
+          pathAt = aim = 0;
+        }
+        if (!path.empty()) {
+          const Spot& w = path[aim];
+          AimAt(in, w.x, p.y + Eye, w.z, &yawErr, &pitchErr);
+          // Walking, the eyes stay near level.
+          int py = Pixels(-0.08f - p.pitch);
+          in.dy = ConfigData.InvertMouse ? py : -py;
+          moving = std::fabs(yawErr) < 0.6f;
+          if (o.verbose && f % 30 == 0)
+            std::fprintf(stderr, "      walk to %.2f %.2f (cell %zu of %zu, aim %zu) yaw error %.2f\n", w.x,
+                         w.z, pathAt, path.size(), aim, yawErr);
+          if (aim + 1 >= path.size() && std::hypot(w.x - p.x, w.z - p.z) < std::max(goal.near, 0.15f)) {
+            if (goal.kind == GoalPlace && RouteNext < RouteFile.size()) RouteNext++;
+            path.clear();
+          }
+        } else if (goal.kind == GoalNone) {
+          // Nothing to go to: look round slowly.
+          in.dx = Pixels(0.05f);
+        }
+      }
+      // Ammunition and weapons.
+      if (p.state == HumanActive) {
+        if (p.weapon[p.slot] == 0 || p.weapon[p.slot] == WeaponCase || !HasRounds(p, p.slot)) {
+          bool wantsCase = goal.kind == GoalPickup && goal.who >= 0 && Pickups[goal.who].weapon == WeaponCase;
+          bool wantsPickup = goal.kind == GoalPickup && !wantsCase;
+          if (HasRounds(p, 1 - p.slot) && !wantsPickup && !(wantsCase && p.weapon[p.slot] == 0))
+            in.Hold(change, (f & 1) == 0);
+          else if (p.weapon[p.slot] != 0 && p.weapon[p.slot] != WeaponCase && !HasRounds(p, p.slot))
+            in.Hold(drop, (f & 1) == 0);
+        } else if (p.magazine[p.slot] == 0) {
+          in.Hold(reload, (f & 1) == 0);
+        } else if (goal.kind == GoalPickup && goal.who >= 0 && Pickups[goal.who].weapon == WeaponCase &&
+                   target < 0 && std::hypot(goal.at.x - p.x, goal.at.z - p.z) < 3.0f) {
+          // A hand free for the case: the empty slot, else let the weaker weapon go.
+          if (p.weapon[1 - p.slot] == 0) in.Hold(change, (f & 1) == 0);
+          else in.Hold(drop, (f & 1) == 0);
+        }
+      }
+      // Bursts: automatic weapons a few rounds, semi-automatic one press at a time.
+      const WeaponSpec& w = WeaponTable[ValidWeapon(p.weapon[p.slot])];
+      if (firing) {
+        burst++;
+        bool on = w.semiAuto ? burst % 3 == 1 : burst % 8 < 5;
+        in.Hold(fire, on);
+      } else {
+        burst = 0;
+        in.Hold(fire, false);
+      }
+      // Stuck against something: step aside and hop.
+      if (moving && std::hypot(p.x - lastX, p.z - lastZ) < 0.02f) stuckFrames++;
+      else stuckFrames = 0;
+      in.Hold(forward, moving && target < 0);
+      in.Hold(left, stuckFrames > 20 && stuckFrames < 35);
+      if (stuckFrames == 25) in.Hold(jump, true);
+      if (stuckFrames > 40) {
+        stuckFrames = 0;
+        carefulUntil = f + 60;
+      }
+      lastX = p.x;
+      lastZ = p.z;
+      lastHp = p.hp;
+    } else {
+      for (int vk = 1; vk < 256; vk++) in.Hold(vk, false);
+    }
+    in.Apply();
+    RunFrame();
+    GfxRecordingClear();
+    frames++;
+    if (in.record && frames % ReplayCheckEvery == 0) WriteReplayCheck(in.record, frames, MissionPlayHash());
+  }
+  if (in.record) {
+    WriteReplayEnd(in.record, frames, MissionResult, MissionPlayHash());
+    std::fclose(in.record);
+  }
+  std::printf("{\"mission\": %d, \"seed\": %u, \"result\": %d, \"frames\": %d, \"missionFrames\": %d, "
+              "\"kills\": %d, \"largestMove\": %d}\n",
+              o.mission, o.seed, MissionResult, frames, MissionFrames, Kills, in.largestMove);
+  std::fflush(stdout);
+  ShutDown();
+  return MissionResult == 1 ? 0 : 1;
+}

@@ -1,0 +1,85 @@
+#include "tools/sim/walk_grid.h"
+
+#include <cmath>
+#include <map>
+#include <queue>
+#include <tuple>
+
+#include "world/collision.h"
+
+float GroundAt(float x, float z, float above, float below) {
+  Vec3 hit;
+  if (RayFirstFace(Vec3{x, above, z}, Vec3{x, below, z}, &hit) < 0) return NAN;
+  return hit.y;
+}
+
+bool RoomToStand(float x, float y, float z, float margin) {
+  for (float h : {0.4f, 1.0f, 1.5f, 1.95f})
+    if (PointInBlocks(x, y + h, z)) return false;
+  for (float h : {0.5f, 1.5f})
+    for (int k = 0; k < 8; k++) {
+      float a = static_cast<float>(k) * 0.785398f;
+      if (PointInBlocks(x + margin * std::sin(a), y + h, z + margin * std::cos(a))) return false;
+    }
+  return true;
+}
+
+bool WalkStep(const Spot& a, float x, float z, Spot* to, float margin) {
+  float y = GroundAt(x, z, a.y + 0.6f, a.y - 0.4f);
+  if (std::isnan(y) || std::fabs(y - a.y) > 0.33f) return false;
+  if (!RoomToStand(x, y, z, margin)) return false;
+  if (SegmentBlocked(Vec3{a.x, a.y + 0.5f, a.z}, Vec3{x, y + 0.5f, z}) ||
+      SegmentBlocked(Vec3{a.x, a.y + 1.6f, a.z}, Vec3{x, y + 1.6f, z}))
+    return false;
+  *to = Spot{x, y, z};
+  return true;
+}
+
+std::vector<Spot> WalkPath(const Spot& from, const Spot& goal, float near, int limit) {
+  using Key = std::tuple<int, int, int>;
+  auto key = [&](const Spot& s) {
+    return Key{static_cast<int>(std::floor((s.x - from.x) / WalkCell + 0.5f)),
+               static_cast<int>(std::floor((s.z - from.z) / WalkCell + 0.5f)),
+               static_cast<int>(std::floor(s.y * 4.0f + 0.5f))};
+  };
+  std::vector<Spot> cells;
+  std::vector<int> parent;
+  std::map<Key, int> seen;
+  std::queue<int> open;
+  float y0 = GroundAt(from.x, from.z, from.y + 1.0f, from.y - 1.0f);
+  cells.push_back(Spot{from.x, std::isnan(y0) ? from.y : y0, from.z});
+  parent.push_back(-1);
+  seen[key(cells[0])] = 0;
+  open.push(0);
+  // Two margins: the roomy walk first, then one that squeezes through doors.
+  for (float margin : {0.45f, 0.32f}) {
+    while (!open.empty() && static_cast<int>(cells.size()) < limit) {
+      int c = open.front();
+      open.pop();
+      Spot s = cells[c];
+      if (std::hypot(s.x - goal.x, s.z - goal.z) <= near && std::fabs(s.y - goal.y) < 1.6f) {
+        std::vector<Spot> path;
+        for (int k = c; k >= 0; k = parent[k]) path.push_back(cells[k]);
+        return std::vector<Spot>(path.rbegin(), path.rend());
+      }
+      for (int k = 0; k < 4; k++) {
+        float nx = s.x + (k == 0 ? WalkCell : k == 1 ? -WalkCell : 0);
+        float nz = s.z + (k == 2 ? WalkCell : k == 3 ? -WalkCell : 0);
+        Spot n;
+        if (!WalkStep(s, nx, nz, &n, margin)) continue;
+        Key kk = key(n);
+        if (seen.count(kk)) continue;
+        seen[kk] = static_cast<int>(cells.size());
+        cells.push_back(n);
+        parent.push_back(c);
+        open.push(static_cast<int>(cells.size()) - 1);
+      }
+    }
+    // Start the narrow search again from everything reached.
+    seen.clear();
+    for (size_t i = 0; i < cells.size(); i++) seen[key(cells[i])] = static_cast<int>(i);
+    for (size_t i = 0; i < cells.size(); i++) open.push(static_cast<int>(i));
+    if (static_cast<int>(cells.size()) >= limit) break;
+  }
+  return {};
+}
