@@ -48,14 +48,18 @@ void RunMessageLoop() {
   }
 }
 
-int WinMain() {
+int OpenGame() {
   static int instance;
   AppInstance = &instance;
   if (!EnterGameFolders() || !ReadGameConfig()) return 0;
   ReadGameSettingsIni();  // optional: the defaults without it
   // Without a window there is nothing to draw on: stop here, unlike Windows.
   if (!CreateGameWindow()) return 0;
-  if (!StartUp()) return 0;
+  return StartUp();
+}
+
+int WinMain() {
+  if (!OpenGame()) return 0;
   RunMessageLoop();
   ShutDown();
   return 1;

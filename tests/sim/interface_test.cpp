@@ -62,6 +62,9 @@ TEST(SimArguments, BadArgumentsStopWithStatus2AndOneClearLine) {
       {{"--addon", "/nonexistent/x.mif"}, "cannot open the add-on file"},
       {{"--root", "/nonexistent", "--startup"}, "no data tree at '/nonexistent'"},
       {{"--mission", "1", "--input", "/nonexistent/in.txt"}, "cannot open input script"},
+      {{"--replay", "r.rec", "--frames", "9"}, "a replay brings its own frames, seed, input and tables"},
+      {{"--replay", "r.rec", "--mission", "3"}, "give only one of"},
+      {{"--replay", ""}, "--replay needs a file name"},
   };
   for (const BadCall& c : cases) {
     SimRun r = RunSim(c.args);

@@ -163,6 +163,15 @@ int RunFrames(const SimOptions& o, const std::vector<InputEvent>& events, const 
   return failed || differs ? SimGameError : SimDone;
 }
 
+// --sound: the real sound library, after the mission is loaded.
+bool StartSound(bool startup) {
+  if (StartSimSound(startup)) return true;
+  ReportNewMessages("starting the sound library");
+  std::fprintf(stderr, "selkhar-sim: no sound: the library or the audio device failed\n");
+  ShutDown();
+  return false;
+}
+
 // The headless os and the device, config.dat read, and the run able to stop
 // the game as the message loop would.  False when config.dat is missing.
 bool PrepareSim(bool render) {
@@ -181,7 +190,7 @@ bool PrepareSim(bool render) {
     return false;
   }
   ReadSettingsIni("selkhar.ini");
-  ConfigData.SoundOn = 0;  // silent: no sound library is initialised
+  ConfigData.SoundOn = 0;
   return true;
 }
 
@@ -224,13 +233,7 @@ int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std
     ShutDown();
     return SimGameError;
   }
-  if (o.sound && !StartSimSound(o.mode == SimStartupMode)) {
-    ReportNewMessages("starting the sound library");
-    std::fprintf(stderr, "selkhar-sim: no sound: the library or the audio device failed\n");
-    ShutDown();
-    return SimGameError;
-  }
-
+  if (o.sound && !StartSound(o.mode == SimStartupMode)) return SimGameError;
   return RunFrames(o, events, outDir, o.frames, mission, o.seed);
 }
 
@@ -255,5 +258,6 @@ int RunSimReplay(const SimOptions& o, const Replay& replay, const std::string& o
     ShutDown();
     return SimGameError;
   }
+  if (o.sound && !StartSound(false)) return SimGameError;
   return RunFrames(o, {}, outDir, replay.endFrames, replay.mission, replay.seed, true);
 }
