@@ -3,16 +3,17 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/config.h"
 #include "app/flow.h"
+#include "app/folders.h"
 #include "app/frame.h"
-#include "core/game.h"
 #include "app/launch.h"
 #include "app/replay.h"
 #include "app/replay_events.h"
 #include "app/replay_watch.h"
 #include "app/startup.h"
 #include "app/window.h"
+#include "core/config.h"
+#include "core/game.h"
 #include "data/mission_catalogue.h"
 #include "data/table_variant.h"
 #include "platform/os.h"
@@ -21,7 +22,7 @@
 const char GameUsage[] =
     "Usage: selkhar [--mission ROW | --addon FILE.mif] [--record FILE]\n"
     "       selkhar --play FILE | --timedemo FILE\n"
-    "Selkhar, a tactical shooter.  Run it from the folder that holds data/.\n"
+    "Selkhar, a tactical shooter; with no option it starts on its opening.\n"
     "\n"
     "  --mission ROW     go straight to the briefing of mission ROW (0-57)\n"
     "  --addon FILE.mif  go straight to the briefing of an add-on mission\n"
@@ -55,6 +56,26 @@ bool AddonUsable(const std::string& path, std::string* why) {
   }
   std::fclose(f);
   return true;
+}
+
+// A path from the command line, made independent of the working directory.
+std::string Absolute(std::string path) {
+  while (path.compare(0, 2, "./") == 0) path.erase(0, 2);
+  char here[OsPathSize];
+  if (path.empty() || path[0] == '/' || !OsGetCurrentDirectory(here, sizeof here)) return path;
+  return std::string(here) + "/" + path;
+}
+
+// The add-on list holds paths of at most 63 characters: inside the data
+// folder the shorter "./..." form of an absolute path.
+std::string AddonListPath(const std::string& absolute) {
+  char here[OsPathSize];
+  std::string path = absolute;
+  if (OsGetCurrentDirectory(here, sizeof here)) {
+    const std::string prefix = std::string(here) + "/";
+    if (path.compare(0, prefix.size(), prefix) == 0) path = "./" + path.substr(prefix.size());
+  }
+  return path;
 }
 
 }  // namespace
@@ -108,7 +129,9 @@ int RunGame(const GameOptions& o) {
   Replay replay;
   const bool watching = !o.replay.empty();
   // Everything that can be wrong with the command line is found before the
-  // game starts, so that a bad file changes nothing.
+  // game starts, so that a bad file changes nothing.  Files named on the
+  // command line are where the player's shell is; the game then moves into
+  // its data folder, where a replay's add-on lies.
   if (watching) {
     if (!ReadReplayFile(o.replay, &replay, &error)) {
       std::fprintf(stderr, "selkhar: %s\n", error.c_str());
@@ -120,32 +143,36 @@ int RunGame(const GameOptions& o) {
                    replay.variant ? "selkhar-alt" : "selkhar");
       return GameArgumentsBad;
     }
-    if (replay.mission < 0 && !AddonUsable(replay.addon, &error)) {
-      std::fprintf(stderr, "selkhar: %s:%d: %s\n", o.replay.c_str(), replay.addonLine,
-                   error.c_str());
-      return GameArgumentsBad;
-    }
   }
-  if (!o.addon.empty() && !AddonUsable(o.addon, &error)) {
-    std::fprintf(stderr, "selkhar: %s\n", error.c_str());
-    return GameArgumentsBad;
-  }
+  const std::string addon = Absolute(o.addon);
   if (!o.record.empty() && !StartRecording(o.record.c_str(), &error)) {
     std::fprintf(stderr, "selkhar: %s\n", error.c_str());
     return GameArgumentsBad;
   }
+  if (!EnterGameFolders()) return 1;
+  if (watching && replay.mission < 0 && !AddonUsable(replay.addon, &error)) {
+    std::fprintf(stderr, "selkhar: %s:%d: %s\n", o.replay.c_str(), replay.addonLine,
+                 error.c_str());
+    return GameArgumentsBad;
+  }
+  std::string addonPath;
+  if (!addon.empty()) {
+    addonPath = AddonListPath(addon);
+    if (!AddonUsable(addonPath, &error)) {
+      std::fprintf(stderr, "selkhar: %s\n", error.c_str());
+      return GameArgumentsBad;
+    }
+  }
 
-  static int instance;
-  AppInstance = &instance;
   int status = 1;
-  if (ReadConfig("config.dat") && CreateGameWindow() && StartUp()) {
+  if (OpenGame()) {
     Running = 1;
     if (watching) {
       UseReplaySettings(replay, true);
       status = StartPlayback(replay) ? WatchReplay(o.timedemo) : 1;
     } else {
       if (o.mission >= 0) BriefCatalogueMission(o.mission);
-      if (!o.addon.empty()) BriefAddonMission(o.addon.c_str());
+      if (!addonPath.empty()) BriefAddonMission(addonPath.c_str());
       // A briefing that did not load has shown why and ends the game.
       if (Running) RunMessageLoop();
       status = 0;

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/briefing_load.h"
 #include "app/flow.h"
 #include "core/game.h"
 #include "platform/os.h"
 #include "world/addons.h"
-#include "app/briefing_load.h"
 #include "world/briefing.h"
 #include "world/text_lines.h"
 

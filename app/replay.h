@@ -17,7 +17,9 @@ void ReplayFrameDone();
 // ---- recording ----
 // Opens FILE for writing; the next mission started from its briefing is
 // written there from its first frame until it leaves the mission.  False
-// with `error` when the file cannot be written.
+// with `error` when the file cannot be written.  A tool that drives the game
+// through RunFrame (the sim, an autopilot) records the same way: brief the
+// mission (app/launch.h), release the left button on the briefing, play.
 bool StartRecording(const char* path, std::string* error);
 // The end of the program: a mission still being recorded gets its end line.
 void FinishRecording();
@@ -41,6 +43,11 @@ struct PlaybackOutcome {
   bool complete;           // reached the replay's end
 };
 PlaybackOutcome PlaybackResult();
+
+// The mission's result as the end line gives it: MissionResult after the
+// last frame played in the mission (leaving with Escape loads the list's demo,
+// which clears it).  Call once at the end of every frame of the mission.
+int TrackMissionResult(int last);
 
 // The state a recorded or replayed mission starts from (see above): before
 // its load, the character slots and the AI's tables beside them are cleared

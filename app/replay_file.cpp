@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "data/mission_catalogue.h"
+#include "platform/os.h"
 
 namespace {
 
@@ -67,11 +68,13 @@ struct ReplayReader {
       if (r->mission >= 0 || !r->addon.empty())
         return Fail("the mission is named twice (one 'mission' or 'addon' line)");
       if (w[0] == "addon") {
-        // A file name may hold spaces: the rest of the line.
-        std::string rest = text.substr(0, text.find('#'));
-        rest = rest.substr(rest.find("addon") + 5);
+        // A file name may hold spaces and '#': the rest of the line as it is.
+        std::string rest = text.substr(text.find("addon") + 5);
         size_t first = rest.find_first_not_of(" \t"), last = rest.find_last_not_of(" \t");
         r->addon = rest.substr(first, last - first + 1);
+        for (char c : r->addon)
+          if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
+            return Fail("the add-on file's name holds a control character");
         r->addonLine = line;
         return true;
       }
@@ -199,7 +202,8 @@ bool ParseReplay(const std::string& text, const std::string& fileName, Replay* r
 }
 
 bool ReadReplayFile(const std::string& path, Replay* replay, std::string* error) {
-  FILE* f = std::fopen(path.c_str(), "rb");
+  // Regular files only: a FIFO or /dev/zero given as a replay would never end.
+  FILE* f = OsOpenFile(path.c_str(), "rb");
   if (!f) {
     *error = path + ": cannot open the replay";
     return false;

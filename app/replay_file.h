@@ -12,15 +12,16 @@
 //   end 1450 result 1 hash 3f2a9c10e4b7d251
 //
 // A check or the end names how many frames have run; an event line is
-// applied before the frame with its number.  '#' starts a comment.
+// applied before the frame with its number.  '#' starts a comment, except
+// on the addon line, which is the file's name up to the end of the line.
 #pragma once
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "core/config.h"
 #include "app/replay_events.h"
+#include "core/config.h"
 
 constexpr int ReplayCheckEvery = 100;
 

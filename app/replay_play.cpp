@@ -2,22 +2,18 @@
 // and its hashes are checked as the frames pass.
 #include <cstring>
 
-#include "ai/ai_tables.h"
-#include "core/config.h"
 #include "app/flow.h"
-#include "core/game.h"
 #include "app/input.h"
 #include "app/launch.h"
-#include "core/random.h"
+#include "app/mission_load.h"
 #include "app/replay.h"
 #include "app/replay_hooks.h"
 #include "app/state_hash.h"
 #include "combat/human.h"
-#include "combat/motion.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "platform/os.h"
-#include "render/device.h"
-#include "core/timed_messages.h"
-#include "app/mission_load.h"
 #include "world/objectives.h"
 
 namespace {
@@ -31,6 +27,7 @@ bool EscapeWasDown = false;  // on the real keyboard
 size_t NextEvent = 0, NextCheck = 0;
 int FramesPlayed = 0;
 int MismatchFrame = -1;
+int EndResult = 0;  // of the mission, as the end line gives it
 bool Complete = false;
 uint8_t ReplayKeys[256];
 // Keys that went down and up within one frame read as held for that frame.
@@ -42,26 +39,6 @@ void Mismatch() {
 }
 
 }  // namespace
-
-void ClearMissionLeftovers() {
-  std::memset(Humans, 0, sizeof Humans);
-  std::memset(SlideTimer, 0, sizeof SlideTimer);
-  std::memset(AiMode, 0, sizeof AiMode);
-  std::memset(AiTarget, 0, sizeof AiTarget);
-  std::memset(AlertFrames, 0, sizeof AlertFrames);
-  std::memset(PointTimer, 0, sizeof PointTimer);
-  std::memset(PostTimer, 0, sizeof PostTimer);
-  for (float* table : {PostX, PostZ, LastX, LastY, LastZ})
-    std::memset(table, 0, MaxHumans * sizeof(float));
-}
-
-void StartReplayedMission() {
-  std::memset(KeyNow, 0, sizeof KeyNow);
-  ClearTimedMessages();
-  CameraViewSeen = 0;
-  CameraYawOffset = 0.0f;
-  CameraPitchOffset = 0.0f;
-}
 
 void UseReplaySettings(const Replay& replay, bool keepWindowAndSound) {
   const uint8_t fullScreen = ConfigData.FullScreen, sound = ConfigData.SoundOn;
@@ -90,6 +67,7 @@ bool StartPlayback(const Replay& replay) {
   NextEvent = NextCheck = 0;
   FramesPlayed = 0;
   MismatchFrame = -1;
+  EndResult = MissionResult;
   Complete = false;
   std::memset(ReplayKeys, 0, sizeof ReplayKeys);
   std::memset(ReleaseNextFrame, 0, sizeof ReleaseNextFrame);
@@ -143,6 +121,11 @@ void PlayFrameStart() {
         dx += e.dx;
         dy += e.dy;
         break;
+      // A replay holds what reached the keys and the cursor; a pad's
+      // events are already in them.
+      case InputPadAxis:
+      case InputPadDown:
+      case InputPadUp: break;
     }
   }
   // What the keyboard and the mouse did meanwhile does not count.
@@ -153,6 +136,7 @@ void PlayFrameStart() {
 void PlayFrameEnd() {
   if (!Playing) return;
   FramesPlayed++;
+  EndResult = TrackMissionResult(EndResult);
   for (; NextCheck < Played.checks.size() && Played.checks[NextCheck].frame <= FramesPlayed;
        NextCheck++)
     if (MissionPlayHash() != Played.checks[NextCheck].hash) {
@@ -160,7 +144,7 @@ void PlayFrameEnd() {
       return;
     }
   if (FramesPlayed >= Played.endFrames) {
-    if (MissionPlayHash() != Played.endHash || MissionResult != Played.endResult) {
+    if (MissionPlayHash() != Played.endHash || EndResult != Played.endResult) {
       Mismatch();
       return;
     }

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/config.h"
 #include "app/flow.h"
-#include "core/game.h"
-#include "core/random.h"
 #include "app/replay.h"
 #include "app/replay_hooks.h"
 #include "app/state_hash.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "data/key_names.h"
 #include "data/table_variant.h"
 #include "platform/os.h"
@@ -28,6 +28,7 @@ bool Recording = false;  // inside the recorded mission
 bool FrameBeganInBriefing = false;
 uint32_t SeedAtFrameStart = 0;
 int FramesRecorded = 0;
+int EndResult = 0;  // of the mission, as the end line gives it
 uint8_t RecordedKeys[256];
 // At most one event per key and one movement a frame.
 InputEvent FrameEvents[257];
@@ -55,12 +56,13 @@ void BeginRecordedMission() {
   StartReplayedMission();
   std::memset(RecordedKeys, 0, sizeof RecordedKeys);
   FramesRecorded = 0;
+  EndResult = MissionResult;
   Armed = false;
   Recording = true;
 }
 
 void EndRecordedMission() {
-  WriteReplayEnd(RecordFile, FramesRecorded, MissionResult, MissionPlayHash());
+  WriteReplayEnd(RecordFile, FramesRecorded, EndResult, MissionPlayHash());
   std::fclose(RecordFile);
   RecordFile = nullptr;
   Recording = false;
@@ -121,6 +123,7 @@ void RecordFrameStart() {
 void RecordFrameEnd() {
   if (Recording) {
     FramesRecorded++;
+    EndResult = TrackMissionResult(EndResult);
     if (FramesRecorded % ReplayCheckEvery == 0)
       WriteReplayCheck(RecordFile, FramesRecorded, MissionPlayHash());
     if (GameState != Mission) EndRecordedMission();

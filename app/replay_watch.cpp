@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "core/game.h"
 #include "app/replay.h"
 #include "app/window.h"
+#include "core/game.h"
 #include "platform/os.h"
 
 std::string TimedemoLine(const unsigned long long* frameMicros, int frames,

@@ -8,6 +8,9 @@ void GameWindowProc(int event);
 // Runs frames until Running is 0: a frame only when no event is waiting and
 // the window is in front.
 void RunMessageLoop();
-// The whole program: settings, window, start-up, loop, shut-down.
+// Settings, window and start-up: 1 when the game stands on its opening, 0
+// when it cannot start (the message has been shown; ShutDown is not due).
+int OpenGame();
+// The whole program: OpenGame, the loop, shut-down.
 // 1 after a normal run, 0 on failure.
 int WinMain();

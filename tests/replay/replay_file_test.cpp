@@ -78,12 +78,12 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
 TEST(ReplayFile, IsTextAPlayerCanEdit) {
   // Comments, blank lines, letter case of key names, header lines in any order.
   const std::string text = "# my run\nselkhar-replay 1\n\nseed 7\nconfig " + Config +
-                           "\nvariant 0\naddon addon/x.mif   # on my map\n"
+                           "\nvariant 0   # the normal tables\naddon addon/#2 on my map.mif  \n"
                            "0 down w\n3 move 5 -2\ncheck 100 ABC\nend 120 result 1 hash 0\n";
   Replay r;
   std::string error;
   ASSERT_TRUE(ParseReplay(text, "r.rec", &r, &error)) << error;
-  EXPECT_EQ(r.addon, "addon/x.mif");
+  EXPECT_EQ(r.addon, "addon/#2 on my map.mif");
   EXPECT_EQ(r.addonLine, 7);
   EXPECT_EQ(r.events[0].key, VirtualKeyFromName("W"));
   EXPECT_EQ(r.checks[0].hash, 0xabcu);
@@ -130,6 +130,8 @@ TEST(ReplayFile, BadFilesNameTheLine) {
       {"a long config", "selkhar-replay 1\nconfig " + Config + "00\n", "2: the config must be the 47 bytes"},
       {"a config that is not hex", "selkhar-replay 1\nconfig " + std::string(94, 'g') + "\n",
        "2: the config must be the 47 bytes"},
+      {"a control character in the add-on's name", "selkhar-replay 1\naddon a" + std::string(1, '\0') + "b.mif\n",
+       "2: the add-on file's name holds a control character"},
       {"an end line with parts missing", Header + "end 10 result 0\n", "6: the end line is"},
   };
   for (const Case& c : cases) {

@@ -85,6 +85,22 @@ TEST(ReplayProcess, TheGameWatchesOnlyReplaysOfItsOwnTables) {
   RunIn(dir, "rm -rf '" + dir + "'");
 }
 
+TEST(GameCommandLine, AnAddonThatCannotBeOpenedOrListedStopsTheGame) {
+  const std::string dir = ScratchDir();
+  const std::string game = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + Stage("selkhar") + "'";
+  RunResult gone = RunIn(dir, game + " --addon nothere.mif");
+  EXPECT_EQ(gone.status, 2) << gone.output;
+  EXPECT_NE(gone.output.find("no add-on file '" + dir + "/nothere.mif'"), std::string::npos)
+      << gone.output;
+  const std::string deep = dir + "/a-folder-name-long-enough-to-overflow-the-add-on-list";
+  RunIn(dir, "mkdir -p '" + deep + "' && touch '" + deep + "/m.mif'");
+  RunResult longer = RunIn(deep, game + " --addon m.mif");
+  EXPECT_EQ(longer.status, 2) << longer.output;
+  EXPECT_NE(longer.output.find("longer than the add-on list holds (63 characters)"), std::string::npos)
+      << longer.output;
+  RunIn(dir, "rm -rf '" + dir + "'");
+}
+
 TEST(GameCommandLine, OptionsAndWhatDoesNotGoTogether) {
   struct Case {
     std::vector<std::string> args;

@@ -11,14 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "core/config.h"
 #include "app/flow.h"
 #include "app/frame.h"
-#include "core/game.h"
 #include "app/launch.h"
-#include "core/random.h"
+#include "app/mission_load.h"
 #include "app/replay.h"
 #include "app/window.h"
+#include "combat/human.h"
+#include "core/config.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "data/key_names.h"
 #include "platform/gfx.h"
 #include "platform/gfx_recording.h"
@@ -26,7 +28,6 @@
 #include "render/device.h"
 #include "render/meshes.h"
 #include "render/overlay.h"
-#include "app/mission_load.h"
 #include "world/mission.h"
 #include "world/objectives.h"
 // The staged selkhar-sim as a process and the scratch add-on mission.
@@ -92,7 +93,8 @@ class ReplayRun : public ::testing::Test {
 
   // A demo runs behind the list first, as in the game, so that the recorded
   // mission starts over tables an earlier mission has used.
-  void PlayScriptedMission(bool addon, const std::string& mif = "") {
+  void PlayScriptedMission(bool addon, const std::string& mif = "", bool escape = true,
+                           int row = 8, bool record = true) {
     SeedRandom(77);
     CurrentMission = 60;
     LoadMission(-1);
@@ -100,11 +102,13 @@ class ReplayRun : public ::testing::Test {
     GameState = MissionSelect;
     for (int i = 0; i < 20; i++) Frame();
     std::string error;
-    ASSERT_TRUE(StartRecording(file.c_str(), &error)) << error;
+    if (record) {
+      ASSERT_TRUE(StartRecording(file.c_str(), &error)) << error;
+    }
     if (addon)
       ASSERT_EQ(BriefAddonMission(mif.c_str()), 1);
     else
-      BriefCatalogueMission(8);
+      BriefCatalogueMission(row);
     ASSERT_EQ(GameState, Briefing);
     Frame();
     OsHeadlessSetKey(Key("LBUTTON"), true);
@@ -117,6 +121,7 @@ class ReplayRun : public ::testing::Test {
     while (GameState == Mission && frame < 1000) {
       for (; next < std::size(Script) && Script[next].frame == frame; next++) {
         const Step& s = Script[next];
+        if (!escape && s.key && std::strcmp(s.key, "ESCAPE") == 0) continue;
         if (s.key)
           OsHeadlessSetKey(Key(s.key), s.down);
         else
@@ -200,8 +205,25 @@ TEST_F(ReplayRun, OneEventChangedIsCaughtAtTheNextCheck) {
     EXPECT_EQ(here.firstMismatchFrame, frame) << from;
     EXPECT_EQ(here.frames, frame) << from;  // it stops there
 
+    // What the HUD shows of the player where the playback stopped, as the
+    // sim's summary shows it.
+    ASSERT_GE(PlayerIndex, 0);
+    const Human& p = Humans[PlayerIndex];
+    const std::string hud = "\"slot\": " + std::to_string(p.slot) + ", \"magazine\": [" +
+                            std::to_string(p.magazine[0]) + ", " + std::to_string(p.magazine[1]) +
+                            "], \"spare\": [" + std::to_string(p.spare[0]) + ", " +
+                            std::to_string(p.spare[1]) + "]";
+
     SimRun sim = RunSim({"--replay", changed});
     EXPECT_EQ(sim.status, 1) << from;
+    const size_t player = sim.out.find("{\"i\": " + std::to_string(PlayerIndex) + ", ");
+    ASSERT_NE(player, std::string::npos) << sim.out;
+    const std::string record = sim.out.substr(player, sim.out.find('}', player) - player);
+    EXPECT_NE(record.find(hud), std::string::npos) << hud << "\n" << record;
+    EXPECT_NE(record.find("\"fireDelay\": " + std::to_string(p.fireDelay)), std::string::npos) << record;
+    EXPECT_NE(record.find("\"spread\": " + std::to_string(p.spread)), std::string::npos) << record;
+    EXPECT_NE(record.find("\"aiMode\": "), std::string::npos) << record;
+    EXPECT_NE(record.find("\"hitFrom\": " + std::to_string(p.hitFrom)), std::string::npos) << record;
     EXPECT_NE(sim.out.find("\"replay\": {\"matches\": false, \"firstMismatchFrame\": " +
                            std::to_string(frame) + ", \"frames\": " + std::to_string(frame) + "}"),
               std::string::npos)
@@ -237,15 +259,34 @@ TEST_F(ReplayRun, TheGameWatchesAndTimesReplays) {
   EXPECT_EQ(out, "replay differs at frame 100\n");
 }
 
+// A mission played first leaves its characters, AI and camera behind; the
+// recorded one after it still plays back in a fresh process.
+TEST_F(ReplayRun, AMissionRecordedAfterAnotherPlaysBackAlone) {
+  PlayScriptedMission(false, "", true, 8, false);
+  PlayScriptedMission(false, "", true, 21, true);
+  Replay r;
+  std::string error;
+  ASSERT_TRUE(ReadReplayFile(file, &r, &error)) << error;
+  EXPECT_EQ(r.mission, 21);
+  SimRun sim = RunSim({"--replay", file});
+  EXPECT_EQ(sim.status, 0) << sim.err;
+  EXPECT_NE(sim.out.find("\"matches\": true"), std::string::npos) << sim.out;
+}
+
 TEST_F(ReplayRun, AnAddonMissionPlaysBackToo) {
   AddonFixture addon(true);
   ASSERT_LT(addon.mif.size(), 64u);
-  PlayScriptedMission(true, addon.mif);
+  PlayScriptedMission(true, addon.mif, false);
   Replay r;
   std::string error;
   ASSERT_TRUE(ReadReplayFile(file, &r, &error)) << error;
   EXPECT_EQ(r.mission, -1);
   EXPECT_EQ(r.addon, addon.mif);
+  // Its enemies win: the recording ends when the result page comes up.
+  EXPECT_EQ(GameState, Result);
+  EXPECT_EQ(r.endResult, 2);
+  EXPECT_EQ(r.endFrames, recordedFrames);
+  EXPECT_LT(r.endFrames, 1000);
   EXPECT_TRUE(PlayHere(file).matches);
   SimRun sim = RunSim({"--replay", file});
   EXPECT_EQ(sim.status, 0) << sim.err;

@@ -1,28 +1,27 @@
-// The state digest the game and selkhar-sim share: every table it lists is really in it, and
-// no record has grown fields that the list leaves out.
+// The state digest the game and selkhar-sim share: every table it lists is
+// really in it, and no record has grown fields that the list leaves out.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 
-// The digest lives in the game, which the game and the tools share.
-#include "app/state_hash.h"
 #include "ai/ai_tables.h"
 #include "ai/noise.h"
 #include "app/flow.h"
-#include "core/game.h"
 #include "app/input.h"
-#include "core/random.h"
+#include "app/state_hash.h"
 #include "combat/bullets.h"
+#include "combat/decals.h"
 #include "combat/effects.h"
 #include "combat/grenades.h"
 #include "combat/human.h"
 #include "combat/motion.h"
 #include "combat/pickups.h"
 #include "combat/stats.h"
-#include "combat/decals.h"
-#include "render/device.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "core/timed_messages.h"
+#include "render/device.h"
 #include "render/overlay.h"
 #include "world/articles.h"
 #include "world/blockmap.h"

@@ -55,6 +55,9 @@ size_t ApplyInputEvents(const std::vector<InputEvent>& events, size_t next, int 
       case InputKeyDown: OsHeadlessSetKey(e.key, true); break;
       case InputKeyUp: OsHeadlessSetKey(e.key, false); break;
       case InputMove: OsHeadlessMoveCursor(e.dx, e.dy); break;
+      case InputPadAxis: OsHeadlessSetPadAxis(e.key, e.dx); break;
+      case InputPadDown: OsHeadlessSetPadButton(e.key, true); break;
+      case InputPadUp: OsHeadlessSetPadButton(e.key, false); break;
     }
   }
   return next;

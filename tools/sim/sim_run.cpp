@@ -19,6 +19,7 @@
 #include "data/mission_catalogue.h"
 #include "platform/gfx.h"
 #include "platform/gfx_recording.h"
+#include "core/settings_ini.h"
 #include "platform/os.h"
 #include "render/device.h"
 #include "render/meshes.h"
@@ -182,6 +183,15 @@ int RunFrames(const SimOptions& o, const std::vector<InputEvent>& events, const 
   return grew ? SimMemoryGrew : SimDone;
 }
 
+// --sound: the real sound library, after the mission is loaded.
+bool StartSound(bool startup) {
+  if (StartSimSound(startup)) return true;
+  ReportNewMessages("starting the sound library");
+  std::fprintf(stderr, "selkhar-sim: no sound: the library or the audio device failed\n");
+  ShutDown();
+  return false;
+}
+
 // The headless os and the device, config.dat read, and the run able to stop
 // the game as the message loop would.  False when config.dat is missing.
 bool PrepareSim(bool render) {
@@ -199,7 +209,8 @@ bool PrepareSim(bool render) {
     ReportNewMessages("reading config.dat");
     return false;
   }
-  ConfigData.SoundOn = 0;  // silent: no sound library is initialised
+  ReadSettingsIni("selkhar.ini");
+  ConfigData.SoundOn = 0;
   return true;
 }
 
@@ -242,13 +253,7 @@ int RunSim(const SimOptions& o, const std::vector<InputEvent>& events, const std
     ShutDown();
     return SimGameError;
   }
-  if (o.sound && !StartSimSound(o.mode == SimStartupMode)) {
-    ReportNewMessages("starting the sound library");
-    std::fprintf(stderr, "selkhar-sim: no sound: the library or the audio device failed\n");
-    ShutDown();
-    return SimGameError;
-  }
-
+  if (o.sound && !StartSound(o.mode == SimStartupMode)) return SimGameError;
   return RunFrames(o, events, outDir, o.frames, mission, o.seed);
 }
 
@@ -273,5 +278,6 @@ int RunSimReplay(const SimOptions& o, const Replay& replay, const std::string& o
     ShutDown();
     return SimGameError;
   }
+  if (o.sound && !StartSound(false)) return SimGameError;
   return RunFrames(o, {}, outDir, replay.endFrames, replay.mission, replay.seed, true);
 }
