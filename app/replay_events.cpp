@@ -129,3 +129,14 @@ bool WriteInputEvent(FILE* file, const InputEvent& e) {
   }
   return false;
 }
+
+bool ReadEventFileText(const std::string& path, std::string* text) {
+  FILE* f = OsOpenFile(path.c_str(), "rb");
+  if (!f) return false;
+  text->clear();
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
+  std::fclose(f);
+  return true;
+}

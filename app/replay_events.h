@@ -42,3 +42,7 @@ bool ParsePadEvent(const std::vector<std::string>& words, InputEvent* event, std
 
 // Writes the event as one line.  False when a key has no name.
 bool WriteInputEvent(FILE* file, const InputEvent& event);
+// The whole text of an event file (a replay, an input script), opened as a
+// regular file only, so a FIFO or /dev/zero is refused rather than read for
+// ever.  False when it does not open.
+bool ReadEventFileText(const std::string& path, std::string* text);

@@ -202,17 +202,11 @@ bool ParseReplay(const std::string& text, const std::string& fileName, Replay* r
 }
 
 bool ReadReplayFile(const std::string& path, Replay* replay, std::string* error) {
-  // Regular files only: a FIFO or /dev/zero given as a replay would never end.
-  FILE* f = OsOpenFile(path.c_str(), "rb");
-  if (!f) {
+  std::string text;
+  if (!ReadEventFileText(path, &text)) {
     *error = path + ": cannot open the replay";
     return false;
   }
-  std::string text;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
   return ParseReplay(text, path, replay, error);
 }
 

@@ -32,6 +32,19 @@
 #include "world/briefing.h"
 #include "world/mission.h"
 
+void UseHeadlessGame(bool render) {
+  OsUseHeadless();
+  OsHeadlessReset();
+  OsHeadlessSetQuiet(true);
+  if (render)
+    GfxUseOffscreenGl();
+  else
+    GfxUseRecording();
+  Running = 1;
+  static int instance;
+  AppInstance = &instance;
+}
+
 namespace {
 
 // The game's messages, each once, with what the run was loading.
@@ -195,16 +208,7 @@ bool StartSound(bool startup) {
 // The headless os and the device, config.dat read, and the run able to stop
 // the game as the message loop would.  False when config.dat is missing.
 bool PrepareSim(bool render) {
-  OsUseHeadless();
-  OsHeadlessReset();
-  OsHeadlessSetQuiet(true);
-  if (render)
-    GfxUseOffscreenGl();
-  else
-    GfxUseRecording();
-  Running = 1;
-  static int instance;
-  AppInstance = &instance;
+  UseHeadlessGame(render);
   if (!ReadConfig("config.dat")) {
     ReportNewMessages("reading config.dat");
     return false;
