@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/config.h"
+#include "core/settings_ini.h"
 
 void ShowPathsError(const char* what, const OsPathTrail& tried, const char* fix) {
   // Longer than the one-line messages' 256 bytes: every path is named whole.
@@ -51,4 +52,13 @@ int ReadGameConfig() {
     return 0;
   }
   return ReadConfig(path);
+}
+
+void ReadGameSettingsIni() {
+  char path[OsPathSize];
+  static OsPathTrail tried;
+  if (OsFindSettingsFile("selkhar.ini", path, sizeof path, &tried))
+    ReadSettingsIni(path);
+  else
+    IniSettings = DefaultIniSettings();
 }

@@ -3,7 +3,8 @@
 
 #include "core/input_state.h"
 
-// KeyBefore takes KeyNow, KeyNow takes a fresh snapshot.
+// KeyBefore takes KeyNow, KeyNow takes a fresh snapshot with the pad folded
+// in; the pointer is captured only in a mission with a player.
 void ReadKeyboard();
 // Writes the player's ControlWord from the bindings, handles the view,
 // HUD, restart and developer keys and the mouse.  Mission frames only.

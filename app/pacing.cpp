@@ -1,6 +1,8 @@
 // Frames are held to 30 ms after the end of the previous one.  A slow frame
 // puts the pacer into debt (at most 30 ms) that the next early frames repay
-// by not waiting.
+// by not waiting.  A wait sleeps on an absolute clock to just short of the
+// deadline and spins at most the last millisecond, so the frame starts on
+// time without burning the core through the wait.
 #include "app/frame.h"
 #include "core/game.h"
 #include "platform/os.h"
@@ -18,9 +20,9 @@ void PaceFrame() {
     if (FrameSlack + remaining < 30) {
       FrameSlack += remaining;
     } else {
-      // Sleep is coarse: only when 10 ms or more remain, and 2 ms short.
-      if (remaining >= 10) OsSleep(static_cast<uint32_t>(remaining - 2));
-      while (OsTimeMs() < LastFrameStamp + 30u) OsSpinPause();
+      const uint32_t deadline = LastFrameStamp + 30u;
+      OsSleepUntil(deadline);
+      while (OsTimeMs() < deadline) OsSpinPause();
     }
   } else if (LastFrameStamp != 0) {
     FrameSlack += remaining;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "data/key_names.h"
+#include "platform/os.h"
 
 bool ParseWholeNumber(const char* text, long long low, long long high, long long* out) {
   if (!text || !*text) return false;
@@ -27,7 +28,7 @@ std::vector<std::string> LineWords(const std::string& line) {
 }
 
 bool IsInputEventAction(const std::string& word) {
-  return word == "down" || word == "up" || word == "move";
+  return word == "down" || word == "up" || word == "move" || word == "pad";
 }
 
 bool ParseInputEvent(const std::vector<std::string>& w, InputEvent* e, std::string* why) {
@@ -38,7 +39,7 @@ bool ParseInputEvent(const std::vector<std::string>& w, InputEvent* e, std::stri
     return false;
   }
   if (w.size() < 2) {
-    *why = "missing action after the frame (down, up or move)";
+    *why = "missing action after the frame (down, up, move or pad)";
     return false;
   }
   *e = InputEvent{static_cast<int>(frame), InputKeyDown, 0, 0, 0};
@@ -71,7 +72,37 @@ bool ParseInputEvent(const std::vector<std::string>& w, InputEvent* e, std::stri
     e->dy = static_cast<int>(dy);
     return true;
   }
-  *why = "unknown action '" + w[1] + "' (down, up or move)";
+  if (w[1] == "pad") return ParsePadEvent(std::vector<std::string>(w.begin() + 1, w.end()), e, why);
+  *why = "unknown action '" + w[1] + "' (down, up, move or pad)";
+  return false;
+}
+
+bool ParsePadEvent(const std::vector<std::string>& w, InputEvent* e, std::string* why) {
+  if (w.size() == 3 && (w[1] == "down" || w[1] == "up")) {
+    e->kind = w[1] == "down" ? InputPadDown : InputPadUp;
+    e->key = OsPadButtonFromName(w[2].c_str());
+    if (e->key < 0) {
+      *why = "unknown pad button '" + w[2] + "' (A B X Y BACK START LEFTSHOULDER ...)";
+      return false;
+    }
+    return true;
+  }
+  if (w.size() == 3) {
+    e->kind = InputPadAxis;
+    e->key = OsPadAxisFromName(w[1].c_str());
+    if (e->key < 0) {
+      *why = "unknown pad axis '" + w[1] + "' (LEFTX LEFTY RIGHTX RIGHTY TRIGGERLEFT TRIGGERRIGHT)";
+      return false;
+    }
+    long long v = 0;
+    if (!ParseWholeNumber(w[2].c_str(), -32768, 32767, &v)) {
+      *why = "pad axis value '" + w[2] + "' is not -32768..32767";
+      return false;
+    }
+    e->dx = static_cast<int>(v);
+    return true;
+  }
+  *why = "'pad' takes AXIS VALUE, down BUTTON or up BUTTON";
   return false;
 }
 
@@ -85,6 +116,27 @@ bool WriteInputEvent(FILE* file, const InputEvent& e) {
       return true;
     }
     case InputMove: std::fprintf(file, "%d move %d %d\n", e.frame, e.dx, e.dy); return true;
+    case InputPadAxis:
+      if (!OsPadAxisName(e.key)) return false;
+      std::fprintf(file, "%d pad %s %d\n", e.frame, OsPadAxisName(e.key), e.dx);
+      return true;
+    case InputPadDown:
+    case InputPadUp:
+      if (!OsPadButtonName(e.key)) return false;
+      std::fprintf(file, "%d pad %s %s\n", e.frame, e.kind == InputPadDown ? "down" : "up",
+                   OsPadButtonName(e.key));
+      return true;
   }
   return false;
+}
+
+bool ReadEventFileText(const std::string& path, std::string* text) {
+  FILE* f = OsOpenFile(path.c_str(), "rb");
+  if (!f) return false;
+  text->clear();
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
+  std::fclose(f);
+  return true;
 }

@@ -1,6 +1,9 @@
 // Input events as the headless runs and the replays write them, one a line:
-// "FRAME down KEY", "FRAME up KEY", "FRAME move DX DY".  Key names are those
-// of selkhar-setup.  The sim's input scripts and the replay files read their
+// "FRAME down KEY", "FRAME up KEY", "FRAME move DX DY", and the pad's
+// "FRAME pad AXIS VALUE" (AXIS one of LEFTX LEFTY RIGHTX RIGHTY TRIGGERLEFT
+// TRIGGERRIGHT, VALUE -32768..32767), "FRAME pad down BUTTON" and "FRAME pad
+// up BUTTON" (SDL's names: A B X Y BACK START LEFTSHOULDER RIGHTSHOULDER DPUP
+// DPDOWN DPLEFT DPRIGHT).  Key names are those of selkhar-setup.  The sim's input scripts and the replay files read their
 // event lines here, so both accept the same lines.
 #pragma once
 #include <cstdint>
@@ -8,13 +11,13 @@
 #include <string>
 #include <vector>
 
-enum InputEventKind { InputKeyDown, InputKeyUp, InputMove };
+enum InputEventKind { InputKeyDown, InputKeyUp, InputMove, InputPadAxis, InputPadDown, InputPadUp };
 
 struct InputEvent {
   int frame;  // applied before the frame with this number (0 = the first)
   InputEventKind kind;
-  int key;     // virtual-key code (down, up)
-  int dx, dy;  // cursor movement in pixels (move)
+  int key;     // virtual-key code (down, up); the pad's axis or button (pad)
+  int dx, dy;  // cursor movement in pixels (move); dx is the axis value (pad axis)
 };
 
 // Frame numbers and movements beyond these are typing slips, not input.
@@ -33,5 +36,13 @@ bool IsInputEventAction(const std::string& word);
 // with `why` saying what is wrong with it.
 bool ParseInputEvent(const std::vector<std::string>& words, InputEvent* event, std::string* why);
 
+// The words of a pad event after the frame ("pad ..."): fills the kind, key
+// and value of `event`; false with `why` when they are not one.
+bool ParsePadEvent(const std::vector<std::string>& words, InputEvent* event, std::string* why);
+
 // Writes the event as one line.  False when a key has no name.
 bool WriteInputEvent(FILE* file, const InputEvent& event);
+// The whole text of an event file (a replay, an input script), opened as a
+// regular file only, so a FIFO or /dev/zero is refused rather than read for
+// ever.  False when it does not open.
+bool ReadEventFileText(const std::string& path, std::string* text);

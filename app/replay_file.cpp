@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "data/mission_catalogue.h"
+#include "platform/os.h"
 
 namespace {
 
@@ -201,16 +202,11 @@ bool ParseReplay(const std::string& text, const std::string& fileName, Replay* r
 }
 
 bool ReadReplayFile(const std::string& path, Replay* replay, std::string* error) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
+  std::string text;
+  if (!ReadEventFileText(path, &text)) {
     *error = path + ": cannot open the replay";
     return false;
   }
-  std::string text;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
   return ParseReplay(text, path, replay, error);
 }
 

@@ -121,6 +121,11 @@ void PlayFrameStart() {
         dx += e.dx;
         dy += e.dy;
         break;
+      // A replay holds what reached the keys and the cursor; a pad's
+      // events are already in them.
+      case InputPadAxis:
+      case InputPadDown:
+      case InputPadUp: break;
     }
   }
   // What the keyboard and the mouse did meanwhile does not count.

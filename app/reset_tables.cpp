@@ -26,14 +26,20 @@
 #include "world/objectives.h"
 #include "world/points.h"
 
-void ResetGameTables() {
+void ClearCharacterRecords() {
   std::memset(Humans, 0, sizeof Humans);
+  std::memset(SlideTimer, 0, sizeof SlideTimer);
   std::memset(AiMode, 0, sizeof AiMode);
   std::memset(AiTarget, 0, sizeof AiTarget);
   std::memset(AlertFrames, 0, sizeof AlertFrames);
   std::memset(PointTimer, 0, sizeof PointTimer);
   std::memset(PostTimer, 0, sizeof PostTimer);
-  std::memset(SlideTimer, 0, sizeof SlideTimer);
+  for (float* table : {PostX, PostZ, LastX, LastY, LastZ})
+    std::memset(table, 0, MaxHumans * sizeof(float));
+}
+
+void ResetGameTables() {
+  ClearCharacterRecords();
   ClearOtherMissionTables();
   ClearArticles();
   ClearPlayerStatistics();

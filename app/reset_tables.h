@@ -10,3 +10,6 @@
 // generator and the article kinds of the loaded briefing are left as they
 // are: fixtures set those themselves.
 void ResetGameTables();
+// The characters and the AI's and motion's records beside them, every slot
+// empty and zero (a recorded or replayed mission starts from these too).
+void ClearCharacterRecords();

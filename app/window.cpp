@@ -8,9 +8,12 @@
 #include "app/frame.h"
 #include "core/game.h"
 #include "app/startup.h"
+#include "core/settings_ini.h"
 #include "platform/os.h"
+#include "platform/present_rect.h"
 
 int CreateGameWindow() {
+  SetPresentScale(IniSettings.scale == IniScaleInteger ? PRESENT_INTEGER : PRESENT_SMOOTH);
   char error[256];
   if (!OsCreateWindow("Selkhar", ConfigData.FullScreen != 0, error, sizeof error)) {
     // What to do about it, unless the message says so already.
@@ -49,6 +52,7 @@ int OpenGame() {
   static int instance;
   AppInstance = &instance;
   if (!EnterGameFolders() || !ReadGameConfig()) return 0;
+  ReadGameSettingsIni();  // optional: the defaults without it
   // Without a window there is nothing to draw on: stop here, unlike Windows.
   if (!CreateGameWindow()) return 0;
   return StartUp();

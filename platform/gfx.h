@@ -66,6 +66,9 @@ void GfxFinish();
 bool GfxReadBackBuffer(uint32_t* argb);
 // Writes the back buffer as a PNG file.
 bool GfxSaveBackBufferPng(const char* path);
+// Presents the back buffer as into a window of w x h pixels and reads what
+// that window would show (w x h ARGB, top row first).  GL devices only.
+bool GfxPresentInto(int w, int h, uint32_t* argb);
 
 // ---- render states -----------------------------------------------------------------
 enum GfxCull { GFX_CULL_NONE = 1, GFX_CULL_CW = 2, GFX_CULL_CCW = 3 };  // faces culled, as seen on screen

@@ -7,10 +7,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/gfx_gl.h"
 #include "platform/os.h"
 #include "platform/os_sdl_window.h"
+#include "platform/present_rect.h"
 
 namespace {
 
@@ -83,6 +85,12 @@ void ReleaseDevice() {
   Context = nullptr;
 }
 
+void BindBackBuffer() {
+  glBindFramebuffer(GL_FRAMEBUFFER, GfxGl.framebuffer);
+  glViewport(0, 0, GfxGl.width, GfxGl.height);
+  GfxGlInvalidateState();
+}
+
 int CreateDevice(GfxDeviceType type, const GfxPresentParams& params) {
   if (!Window || params.width <= 0 || params.height <= 0) return 0;
   // Mesa reads this when it picks its driver; the hardware attempt leaves it alone.
@@ -107,12 +115,43 @@ int CreateDevice(GfxDeviceType type, const GfxPresentParams& params) {
     ReleaseDevice();
     return 0;
   }
+  BindBackBuffer();
   // The frame loop paces itself at 30 ms; waiting for the vertical blank would slow it.
   SDL_GL_SetSwapInterval(0);
   return 1;
 }
 
 const char* DeviceName() { return Renderer; }
+
+// Draws the back buffer into `target` (w x h pixels) where the scaling puts
+// it, black round it; BindBackBuffer goes back to drawing the game.  Every
+// framebuffer bound gets its own viewport: GL would keep the one of the
+// window the context was made on.
+void DrawBackBufferInto(GLuint target, int w, int h) {
+  const PresentRect r = FitBackBuffer(w, h);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, GfxGl.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+  glViewport(0, 0, w, h);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  // GL rows run bottom-up: the rectangle's top edge is h - y from the bottom.
+  const int bottom = h - r.y - r.h;
+  // Only the bars need black; the picture covers the rest.  Clearing the
+  // whole window each frame costs a software rasterizer a full-screen fill.
+  glEnable(GL_SCISSOR_TEST);
+  const int bars[4][4] = {{0, 0, r.x, h},
+                          {r.x + r.w, 0, w - r.x - r.w, h},
+                          {r.x, 0, r.w, bottom},
+                          {r.x, bottom + r.h, r.w, h - bottom - r.h}};
+  for (const auto& b : bars) {
+    if (b[2] <= 0 || b[3] <= 0) continue;
+    glScissor(b[0], b[1], b[2], b[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, GfxGl.width, GfxGl.height, r.x, bottom, r.x + r.w, bottom + r.h,
+                    GL_COLOR_BUFFER_BIT, PresentIsWholeMultiple(r) ? GL_NEAREST : GL_LINEAR);
+}
 
 GfxResult Present() {
   if (!Context) return GFX_FAILED;
@@ -123,22 +162,9 @@ GfxResult Present() {
   }
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(Window, &w, &h);
-  // Scale to fit with the aspect kept; black bars around.
-  float scale = static_cast<float>(w) / GfxGl.width;
-  if (static_cast<float>(h) / GfxGl.height < scale) scale = static_cast<float>(h) / GfxGl.height;
-  int dw = static_cast<int>(GfxGl.width * scale), dh = static_cast<int>(GfxGl.height * scale);
-  int dx = (w - dw) / 2, dy = (h - dh) / 2;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, GfxGl.framebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glBlitFramebuffer(0, 0, GfxGl.width, GfxGl.height, dx, dy, dx + dw, dy + dh,
-                    GL_COLOR_BUFFER_BIT, dw == GfxGl.width && dh == GfxGl.height ? GL_NEAREST : GL_LINEAR);
+  DrawBackBufferInto(0, w, h);
   SDL_GL_SwapWindow(Window);
-  glBindFramebuffer(GL_FRAMEBUFFER, GfxGl.framebuffer);
-  GfxGlInvalidateState();
+  BindBackBuffer();
   return GFX_OK;
 }
 
@@ -173,6 +199,41 @@ bool ReadBack(uint32_t* argb) {
 }
 
 }  // namespace
+
+bool GfxPresentInto(int w, int h, uint32_t* argb) {
+  if (!Context || w <= 0 || h <= 0 || GfxBackend() == GFX_BACKEND_RECORDING) return false;
+  GfxGlFlush();
+  // A framebuffer of the window's size stands in for the window.
+  GLuint colour = 0, target = 0;
+  glGenRenderbuffers(1, &colour);
+  glBindRenderbuffer(GL_RENDERBUFFER, colour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glGenFramebuffers(1, &target);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (ok) {
+    // A window's buffer holds whatever was there before; so does this one.
+    glViewport(0, 0, w, h);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawBackBufferInto(target, w, h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, argb);
+    // Top row first, as the back buffer reads.
+    for (int y = 0; y < h / 2; y++) {
+      uint32_t* a = argb + static_cast<size_t>(y) * w;
+      uint32_t* b = argb + static_cast<size_t>(h - 1 - y) * w;
+      for (int x = 0; x < w; x++) std::swap(a[x], b[x]);
+    }
+    for (size_t i = 0; i < static_cast<size_t>(w) * h; i++) argb[i] |= 0xFF000000u;
+  }
+  BindBackBuffer();
+  glDeleteFramebuffers(1, &target);
+  glDeleteRenderbuffers(1, &colour);
+  return ok;
+}
 
 const GfxBackendOps GfxGlOps = {
     Open,

@@ -13,9 +13,12 @@ void OsUseHeadless();
 bool OsIsHeadless();
 
 // ---- window and events -------------------------------------------------------
-// Creates the 640 x 480 game window (or desktop full screen with the image
-// scaled to fit).  On failure returns false and fills `error` with a message
-// that names what is missing (for example the display).
+// Creates the game window: resizable, at the largest whole multiple of
+// 640 x 480 that fits in 90 % of the desktop's usable area (at least one), or
+// desktop full screen.  Either way the 640 x 480 picture is scaled to fit
+// (platform/present_rect.h).  Alt+Enter switches between the two while
+// playing.  On failure returns false and fills `error` with a message that
+// names what is missing (for example the display).
 bool OsCreateWindow(const char* title, bool fullScreen, char* error, int errorSize);
 void OsDestroyWindow();
 void* OsWindowHandle();  // opaque, handed to the sound library
@@ -31,17 +34,58 @@ bool OsIsForeground();
 // ---- input -------------------------------------------------------------------
 // 256 bytes indexed by Windows virtual-key code, 0x80 = down.  Mouse buttons
 // are keys 1 (left) and 2 (right).  Keys follow physical positions of a US
-// keyboard, whatever the layout.
+// keyboard, whatever the layout.  Every key and button event between two
+// calls counts: a key pressed and released since the last call reads as down
+// this once, so a short tap is one press.  Losing the focus releases all.
 void OsGetKeyboardState(uint8_t keys[256]);
-// The virtual cursor, in 640 x 480 client coordinates.  Mouse motion moves it;
-// setting it moves it without turning anything.
+// The game's cursor, in 640 x 480 client coordinates.  Captured, mouse motion
+// moves it and setting it moves it without turning anything; free, it follows
+// the desktop pointer through the scaling, and setting it moves the pointer.
 void OsGetCursorPos(int* x, int* y);
 void OsSetCursorPos(int x, int y);
 void OsShowCursor(bool show);
+// Captured: the pointer is grabbed in relative mode (a mission with a player).
+// Free: the desktop's own pointer, free to leave the window.  Losing the
+// focus frees it until the window is back in front.
+void OsSetPointerCaptured(bool captured);
+bool OsPointerCaptured();
+
+// ---- gamepad -------------------------------------------------------------------
+// The first game controller connected (hot-plugged), in SDL's layout and names.
+enum OsPadAxis {
+  OS_PAD_LEFTX, OS_PAD_LEFTY, OS_PAD_RIGHTX, OS_PAD_RIGHTY,
+  OS_PAD_TRIGGERLEFT, OS_PAD_TRIGGERRIGHT, OS_PAD_AXES
+};
+enum OsPadButton {
+  OS_PAD_A, OS_PAD_B, OS_PAD_X, OS_PAD_Y, OS_PAD_BACK, OS_PAD_GUIDE, OS_PAD_START,
+  OS_PAD_LEFTSTICK, OS_PAD_RIGHTSTICK, OS_PAD_LEFTSHOULDER, OS_PAD_RIGHTSHOULDER,
+  OS_PAD_DPUP, OS_PAD_DPDOWN, OS_PAD_DPLEFT, OS_PAD_DPRIGHT, OS_PAD_BUTTONS
+};
+// A trigger past half-way counts as pulled.
+constexpr int OsPadTriggerPulled = 16384;
+struct OsPad {
+  bool connected;
+  int16_t axis[OS_PAD_AXES];     // sticks -32768..32767 (y down), triggers 0..32767
+  uint8_t button[OS_PAD_BUTTONS];  // 0x80 = down, latched like the keyboard
+  uint8_t trigger[2];            // left, right: 0x80 = pulled, latched
+};
+// The pad as of now, with presses since the last call latched.
+void OsGetPad(OsPad* pad);
+// "LEFTX" .. "TRIGGERRIGHT" and "A" .. "DPRIGHT" (any case); -1 when unknown.
+int OsPadAxisFromName(const char* name);
+int OsPadButtonFromName(const char* name);
+const char* OsPadAxisName(int axis);  // null when out of range
+const char* OsPadButtonName(int button);
 
 // ---- time --------------------------------------------------------------------
 uint32_t OsTimeMs();  // milliseconds, wraps like a 32-bit tick count
 void OsSleep(uint32_t ms);
+// Sleeps on an absolute deadline until just before OsTimeMs() reaches `ms`
+// (returns at once when that is past), so that a short spin on OsTimeMs
+// after it starts on time.  Never sleeps past `ms`; wakes at most 1 ms early:
+// a fraction of a millisecond on the real os, exactly 1 ms on the headless
+// twin, whose clock has no finer step.
+void OsSleepUntil(uint32_t ms);
 uint32_t OsTimeSeconds();  // wall-clock seconds, for seeding
 // A real monotonic clock in microseconds on both backends, for measuring
 // how long work takes; never for game logic.
@@ -120,9 +164,13 @@ void* OsGetProcAddress(void* library, const char* symbol);
 void OsFreeLibrary(void* library);
 
 // ---- files -------------------------------------------------------------------
-// fopen that accepts the game's Windows-style relative paths: backslashes
+// The one open of every loader (settings, maps, missions, add-ons, pictures,
+// models, replays): reading only, `mode` "r" or "rb" (anything else opens
+// nothing).  Accepts the game's Windows-style relative paths: backslashes
 // become slashes and each path component is matched without regard to letter
-// case when the exact name does not exist.
+// case when the exact name does not exist.  Opens regular files only: a
+// folder, FIFO, device or socket is null like a missing file, and the open
+// never waits.
 FILE* OsOpenFile(const char* path, const char* mode);
 // Resolves a path the same way into `out`; false when nothing matches (then
 // `out` holds the path with slashes only).
@@ -143,7 +191,12 @@ void OsFindClose(OsDirSearch* search);
 void OsHeadlessReset();                    // clock 0, no keys, cursor (0, 0), in front
 void OsHeadlessAdvance(uint32_t ms);       // move the virtual clock
 void OsHeadlessSetClock(uint32_t ms);
-void OsHeadlessSetKey(int vk, bool down);
+void OsHeadlessSetKey(int vk, bool down);  // an event: latched like a real key
+// Pad events, down the same path a controller's take; the first connects the pad.
+void OsHeadlessSetPadAxis(int axis, int value);
+void OsHeadlessSetPadButton(int button, bool down);
+void OsHeadlessSetPadConnected(bool connected);
+void OsHeadlessLoseFocus();                 // releases every key, button and the grab
 void OsHeadlessMoveCursor(int dx, int dy);  // like mouse motion
 void OsHeadlessSetForeground(bool front);
 void OsHeadlessPostClose();                 // queue a window-close event

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/os.h"
+#include "platform/os_regular_file.h"
 
 namespace {
 
@@ -94,11 +95,11 @@ bool OsResolvePath(const char* path, char* out, int outSize) {
 }
 
 FILE* OsOpenFile(const char* path, const char* mode) {
+  // Reading is all a loader does.
+  if (!mode || (std::strcmp(mode, "r") != 0 && std::strcmp(mode, "rb") != 0)) return nullptr;
   char resolved[4096];
-  OsResolvePath(path, resolved, sizeof resolved);
-  // A directory opens on Linux; the game expects it not to.
-  if (OsIsDirectory(resolved)) return nullptr;
-  return fopen(resolved, mode);
+  if (!OsResolvePath(path, resolved, sizeof resolved)) return nullptr;
+  return OpenRegularFileForReading(resolved);
 }
 
 bool OsIsDirectory(const char* path) {

@@ -15,8 +15,8 @@ struct Box {
 
 uint32_t g_clock = 0;
 uint32_t g_slept = 0;
-uint8_t g_keys[256];
 int g_cursorX = 0, g_cursorY = 0;
+bool g_captured = false;
 bool g_front = true;
 bool g_windowOpen = false;
 bool g_quiet = false;
@@ -44,7 +44,7 @@ void WaitEvent() {
 }
 
 bool IsForeground() { return g_front; }
-void GetKeyboardState(uint8_t keys[256]) { memcpy(keys, g_keys, 256); }
+void GetKeyboardState(uint8_t keys[256]) { OsLatchReadKeys(keys); }
 void GetCursorPos(int* x, int* y) {
   *x = g_cursorX;
   *y = g_cursorY;
@@ -54,10 +54,16 @@ void SetCursorPos(int x, int y) {
   g_cursorY = y;
 }
 void ShowCursor(bool) {}
+void SetPointerCaptured(bool captured) { g_captured = captured && g_front; }
+bool PointerCaptured() { return g_captured; }
 uint32_t TimeMs() { return g_clock; }
 void Sleep(uint32_t ms) {
   g_clock += ms;
   g_slept += ms;
+}
+void SleepUntil(uint32_t ms) {
+  const int32_t left = static_cast<int32_t>(ms - g_clock) - 1;
+  if (left > 0) Sleep(static_cast<uint32_t>(left));
 }
 void SpinPause() { g_clock += 1; }
 
@@ -70,24 +76,38 @@ int MessageBox(const char* caption, const char* text) {
 }  // namespace
 
 const OsBackend kOsHeadlessBackend = {
-    CreateWindow, DestroyWindow, WindowHandle, PollEvent,   WaitEvent,
-    IsForeground, GetKeyboardState, GetCursorPos, SetCursorPos, ShowCursor,
-    TimeMs,       Sleep,         SpinPause,    MessageBox,
+    CreateWindow, DestroyWindow, WindowHandle,      PollEvent,      WaitEvent,
+    IsForeground, GetKeyboardState, GetCursorPos,   SetCursorPos,   ShowCursor,
+    SetPointerCaptured, PointerCaptured, TimeMs,    Sleep,          SleepUntil,
+    SpinPause,    MessageBox,
 };
 
 void OsHeadlessReset() {
   g_clock = 0;
   g_slept = 0;
-  memset(g_keys, 0, sizeof g_keys);
+  OsLatchReleaseAll();
+  OsLatchPadConnected(false);
   g_cursorX = g_cursorY = 0;
+  g_captured = false;
   g_front = true;
   g_events.clear();
   g_boxes.clear();
 }
 void OsHeadlessAdvance(uint32_t ms) { g_clock += ms; }
 void OsHeadlessSetClock(uint32_t ms) { g_clock = ms; }
-void OsHeadlessSetKey(int vk, bool down) {
-  if (vk >= 0 && vk < 256) g_keys[vk] = down ? 0x80 : 0;
+void OsHeadlessSetKey(int vk, bool down) { OsLatchKey(vk, down); }
+void OsHeadlessSetPadConnected(bool connected) { OsLatchPadConnected(connected); }
+void OsHeadlessSetPadAxis(int axis, int value) {
+  OsLatchPadConnected(true);
+  OsLatchPadAxis(axis, value);
+}
+void OsHeadlessSetPadButton(int button, bool down) {
+  OsLatchPadConnected(true);
+  OsLatchPadButton(button, down);
+}
+void OsHeadlessLoseFocus() {
+  OsLatchReleaseAll();
+  g_captured = false;
 }
 void OsHeadlessMoveCursor(int dx, int dy) {
   g_cursorX += dx;

@@ -1,7 +1,8 @@
 // tonebox: the game's sound library on SDL2_mixer.  Six C entry points; WAV
 // sounds in numbered slots, each play on a free voice so a sound can overlap
 // itself (automatic fire).  Loads before DSinit are remembered and made when
-// the audio opens; a missing or bad file leaves its slot silent.
+// the audio opens; a missing or bad file, or one that is not a regular file,
+// leaves its slot silent.
 //
 // SDL_mixer opens the device and converts the files; the voices are mixed by
 // our own mixer (mix.h) through the mixer's music hook, because its channels
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/os_regular_file.h"
 #include "tonebox/mix.h"
 
 #define TONEBOX_API extern "C" __attribute__((visibility("default")))
@@ -51,7 +53,17 @@ void FreeSlot(int slot) {
 
 void LoadSlot(int slot) {
   FreeSlot(slot);
-  if (!g_paths[slot].empty()) g_chunks[slot] = Mix_LoadWAV(g_paths[slot].c_str());
+  if (g_paths[slot].empty()) return;
+  // A sound path comes from an add-on as often as from the data tree: only a
+  // regular file is read, so a FIFO or a device can hold up nothing.
+  FILE* file = OpenRegularFileForReading(g_paths[slot].c_str());
+  if (!file) return;
+  SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
+  if (!stream) {
+    std::fclose(file);
+    return;
+  }
+  g_chunks[slot] = Mix_LoadWAV_RW(stream, 1);
 }
 
 }  // namespace

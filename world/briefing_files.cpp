@@ -13,8 +13,14 @@ namespace {
 void ReadBinaryLine(FILE* file, char out[256]) {
   int n = 0;
   int c;
-  while ((c = std::fgetc(file)) != EOF && c != '\n')
+  int seen = 0;
+  while ((c = std::fgetc(file)) != EOF && c != '\n') {
     if (n < 255) out[n++] = static_cast<char>(c);
+    if (++seen >= TextLineByteLimit) {
+      EndTextFile(file);
+      break;
+    }
+  }
   if (n > 0 && out[n - 1] == '\r') n--;
   out[n] = '\0';
 }
@@ -64,10 +70,14 @@ void ReadMissionInfo(FILE* file, MissionInfo* out) {
   ReadNameLine(file, out->picture1, sizeof out->picture1, &lines);
   ReadNameLine(file, out->picture2, sizeof out->picture2, &lines);
   out->linesRead = lines;
-  // The text keeps its line ends, up to 799 characters in all.
+  // The text keeps its line ends, up to 799 characters in all.  Each line
+  // gives it one character at least (its newline) unless it starts with a
+  // NUL byte, so 799 lines are as many as the text can take.
   int n = 0;
   char line[BriefingTextSize];
-  while (n < BriefingTextSize - 1 && ReadTextLine(file, line, BriefingTextSize - n)) {
+  for (int lineCount = 0; n < BriefingTextSize - 1 && lineCount < BriefingTextSize - 1 &&
+                          ReadTextLine(file, line, BriefingTextSize - n);
+       lineCount++) {
     size_t len = std::strlen(line);
     std::memcpy(out->text + n, line, len);
     n += static_cast<int>(len);

@@ -36,11 +36,24 @@ int ReadTextLine(FILE* file, char* out, int size) {
     if (c == '\n') break;
   }
   out[n] = '\0';
-  // Cut: skip what is left of an over-long line.
+  // Cut: skip what is left of an over-long line, but only so far.
   if (n == size - 1 && (n == 0 || out[n - 1] != '\n')) {
-    while ((c = NextTextByte(file)) != EOF && c != '\n') any = true;
+    int seen = n;
+    while ((c = NextTextByte(file)) != EOF && c != '\n') {
+      any = true;
+      if (++seen >= TextLineByteLimit) {
+        EndTextFile(file);
+        break;
+      }
+    }
   }
   return any ? 1 : 0;
+}
+
+void EndTextFile(FILE* file) {
+  // Every file a loader opens is a regular one, and so can seek; a stream
+  // that cannot stays where it is, and the reader's own limits end it.
+  std::fseek(file, 0, SEEK_END);
 }
 
 int ParseDecimal(const char* text) {

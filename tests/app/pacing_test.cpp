@@ -54,14 +54,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PacingTest,
     ::testing::Values(
         // 25 ms to spare: banked, no wait; then 10 to spare: the sum reaches
-        // 35, so it sleeps 8 and spins to 30.
-        PaceCase{"bank then wait", 0, {{5, 25, 0, 5}, {20, 25, 8, 30}}},
+        // 35, so it sleeps 9 and spins the last one to 30.
+        PaceCase{"bank then wait", 0, {{5, 25, 0, 5}, {20, 25, 9, 30}}},
         // A slow frame can put the pacer at most 30 ms into debt.
         PaceCase{"three slow frames", 0, {{60, -30, 0, 60}, {60, -30, 0, 60}, {60, -30, 0, 60}}},
         // Debt is repaid by frames that do not wait.
-        PaceCase{"repay debt", -30, {{10, -10, 0, 10}, {10, 10, 0, 10}, {10, 10, 18, 30}}},
-        // Under 10 ms left: no sleep, only the spin.
-        PaceCase{"spin only", 25, {{25, 25, 0, 30}}},
+        PaceCase{"repay debt", -30, {{10, -10, 0, 10}, {10, 10, 0, 10}, {10, 10, 19, 30}}},
+        // A short wait still sleeps all but the last millisecond.
+        PaceCase{"short wait", 25, {{25, 25, 4, 30}}},
+        // One millisecond left: only the spin.
+        PaceCase{"spin only", 29, {{29, 29, 0, 30}}},
         // Exactly 30 ms: nothing to spare and nothing owed.
         PaceCase{"exact frame", 5, {{30, 5, 0, 30}}}),
     [](const ::testing::TestParamInfo<PaceCase>& param) {

@@ -148,6 +148,14 @@ TEST(MapCompiler, ErrorsNameTheFileAndLine) {
       {"box -1 -1 -1 1 0 1 tex=stone", "flicker"},
       {"repeat 100 1 0 0\nbox 0 0 0 0.5 0.5 0.5 tex=stone\nbox 0 2 0 0.5 2.5 0.5 tex=stone\nend",
        "blocks: a map holds at most 160"},
+      // Nested repeats multiply: without a limit these few lines ask for 10^12.
+      {"repeat 100 0 0 0\nrepeat 100 0 0 0\nrepeat 100 0 0 0\nrepeat 100 0 0 0\n"
+       "repeat 100 0 0 0\nrepeat 100 0 0 0\nname x\nend\nend\nend\nend\nend\nend",
+       "the repeats ask for more than 20000 lines"},
+      // ...and a body with an error says it once, not once a round.
+      {"repeat 100 0 0 0\nrepeat 100 0 0 0\nrepeat 100 0 0 0\nrepeat 100 0 0 0\n"
+       "box 0 0 0 0 1 1 tex=stone\nend\nend\nend\nend",
+       "flat"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -157,6 +165,7 @@ TEST(MapCompiler, ErrorsNameTheFileAndLine) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(src + ":"), std::string::npos) << r.err;
+    EXPECT_LT(r.err.size(), 2000u) << "each error once";
   }
   // A steep ramp that is meant as one compiles.
   MapFolderFixture f;

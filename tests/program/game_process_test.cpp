@@ -1,7 +1,13 @@
 // The game as a process: what a player sees when a file or the display is
 // missing (every path looked at, and what to do), and a clean run and
 // shut-down without a display, from the staged tree and from elsewhere.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "program/run_helpers.h"
 
@@ -63,6 +69,33 @@ TEST(GameProcess, RunsOffscreenAndShutsDownCleanlyOnTerminate) {
                         "timeout --preserve-status -s TERM 3 " + kGame);
     EXPECT_EQ(r.status, 0) << dir << ": " << r.output;
   }
+}
+
+// A FIFO among the add-ons would hold the start-up in the add-on scan, where
+// no frame has been drawn yet.  While the game runs nobody may have the FIFO
+// open (a writer that opens it without waiting would find a reader), and the
+// game must still run and shut down as ever.
+TEST(GameProcess, AFifoAmongTheAddonsIsSkippedAtStartUp) {
+  std::string dir = ScratchDir();
+  ASSERT_EQ(RunIn(dir, "ln -s '" + Stage("data") + "' data && cp '" + Stage("config.dat") +
+                           "' . && mkdir addon && mkfifo addon/x.mif && ln -s /dev/zero addon/z.mif")
+                .status,
+            0);
+  RunResult r;
+  std::thread game([&] {
+    r = RunIn(dir,
+              "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+              "timeout -k 5 --preserve-status -s TERM 4 '" + Stage("selkhar") + "'");
+  });
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  int writer = open((dir + "/addon/x.mif").c_str(), O_WRONLY | O_NONBLOCK);
+  int error = errno;
+  if (writer >= 0) close(writer);  // lets a waiting game go on
+  game.join();
+  EXPECT_LT(writer, 0) << "the game was waiting on the FIFO";
+  EXPECT_EQ(error, ENXIO);
+  EXPECT_EQ(r.status, 0) << r.output;
+  RunIn(dir, "rm -rf addon data config.dat && cd .. && rmdir '" + dir + "'");
 }
 
 }  // namespace

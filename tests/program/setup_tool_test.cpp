@@ -54,6 +54,7 @@ TEST(SetupTool, BadInputIsRefusedAndWritesNothing) {
   std::string dir = GameDir();  // with no FILE the tool would write here
   ASSERT_EQ(RunIn(dir, kSetup + " config.dat").status, 0);
   std::string before = ReadAll(dir + "/config.dat");
+  std::string iniBefore = ReadAll(dir + "/selkhar.ini");
   struct Case {
     const char* args;
     const char* message;
@@ -67,12 +68,15 @@ TEST(SetupTool, BadInputIsRefusedAndWritesNothing) {
       {"--bogus", "unrecognized option"},
       {"a.dat b.dat", "one settings file at most"},
       {"--from /nonexistent.txt", "cannot read /nonexistent.txt"},
+      {"--set scale=huge", "scale takes smooth or integer, not \"huge\""},
+      {"--set pad_look=0", "pad_look takes a whole number 1-100"},
   };
   for (const Case& c : cases) {
     RunResult r = RunIn(dir, kSetup + " " + c.args);
     EXPECT_EQ(r.status, 2) << c.args;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
     EXPECT_EQ(ReadAll(dir + "/config.dat"), before) << c.args;
+    EXPECT_EQ(ReadAll(dir + "/selkhar.ini"), iniBefore) << c.args;
   }
   // A bad line in a settings text names its line.
   ASSERT_EQ(RunIn(dir, "printf 'fire = LBUTTON\\njump = NOPE\\n' > bad.txt").status, 0);
@@ -80,6 +84,44 @@ TEST(SetupTool, BadInputIsRefusedAndWritesNothing) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.output.find("line 2"), std::string::npos) << r.output;
   EXPECT_EQ(ReadAll(dir + "/config.dat"), before);
+}
+
+TEST(SetupTool, WritesAndPrintsSelkharIniBesideConfigDat) {
+  std::string dir = ScratchDir();
+  ASSERT_EQ(RunIn(dir, kSetup + " config.dat").status, 0);
+  std::string ini = ReadAll(dir + "/selkhar.ini");
+  EXPECT_NE(ini.find("scale           = smooth"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("pad_look        = 20"), std::string::npos) << ini;
+
+  ASSERT_EQ(RunIn(dir, kSetup + " --set scale=integer --set pad_invert_look=yes config.dat").status, 0);
+  RunResult shown = RunIn(dir, kSetup + " --print config.dat");
+  ASSERT_EQ(shown.status, 0);
+  EXPECT_NE(shown.output.find("fire           = LBUTTON"), std::string::npos) << shown.output;
+  EXPECT_NE(shown.output.find("scale           = integer"), std::string::npos) << shown.output;
+  EXPECT_NE(shown.output.find("pad_invert_look = yes"), std::string::npos) << shown.output;
+  EXPECT_EQ(ReadAll(dir + "/config.dat").size(), 47u) << "config.dat keeps its 47 bytes";
+
+  // A change to config.dat alone leaves a hand-edited selkhar.ini as it is.
+  ASSERT_EQ(RunIn(dir, "printf 'scale = integer # mine\n' > selkhar.ini").status, 0);
+  ASSERT_EQ(RunIn(dir, kSetup + " --set jump=CTRL config.dat").status, 0);
+  EXPECT_EQ(ReadAll(dir + "/selkhar.ini"), "scale = integer # mine\n");
+
+  // What --print shows writes both files back the same.
+  ASSERT_EQ(RunIn(dir, kSetup + " --print config.dat > all.txt && mkdir b && " + kSetup +
+                           " --from all.txt b/config.dat")
+                .status,
+            0);
+  EXPECT_EQ(ReadAll(dir + "/b/config.dat"), ReadAll(dir + "/config.dat"));
+  EXPECT_NE(ReadAll(dir + "/b/selkhar.ini").find("scale           = integer"), std::string::npos);
+
+  // A bad value is named with its line and the default the game will use.
+  ASSERT_EQ(RunIn(dir, "printf '\npad_look = 500\n' > selkhar.ini").status, 0);
+  RunResult warned = RunIn(dir, kSetup + " --print config.dat");
+  EXPECT_EQ(warned.status, 0);
+  EXPECT_NE(warned.output.find("selkhar.ini:2: pad_look = \"500\" is not a whole number 1-100; "
+                               "using the default 20"),
+            std::string::npos)
+      << warned.output;
 }
 
 TEST(SetupTool, PrintsAShortFileAsTheGameReadsIt) {
@@ -120,6 +162,12 @@ TEST(SetupTool, WithNoFileTheGamesOwnFileIsReadAndWritten) {
   EXPECT_EQ(r.output.rfind("# read from " + player + "\n", 0), 0u) << r.output;
   EXPECT_NE(r.output.find("sensitivity    = 37"), std::string::npos) << r.output;
   EXPECT_EQ(static_cast<unsigned char>(ReadAll(dir + "/config.dat")[18]), 30);
+  // selkhar.ini goes its own way: the player has none, so the tree's is used.
+  ASSERT_EQ(RunIn(dir, kSetup + " --set scale=integer").status, 0);
+  r = RunIn(dir, kSetup + " --print");
+  EXPECT_NE(r.output.find("# read from " + dir + "/selkhar.ini\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("scale           = integer"), std::string::npos) << r.output;
+  EXPECT_EQ(ReadAll(PlayerConfigDir() + "/selkhar.ini"), "");
 
   // With neither file the player's is made, folder and all.
   RunIn("/", "rm -rf '" + PlayerConfigDir() + "'");

@@ -62,6 +62,10 @@ TEST(SimArguments, BadArgumentsStopWithStatus2AndOneClearLine) {
       {{"--addon", "/nonexistent/x.mif"}, "cannot open the add-on file"},
       {{"--root", "/nonexistent", "--startup"}, "no data tree at '/nonexistent'"},
       {{"--mission", "1", "--input", "/nonexistent/in.txt"}, "cannot open input script"},
+      {{"--mission", "1", "--restart-every", "0"}, "bad --restart-every '0'"},
+      {{"--mission", "1", "--rss-check", "x"}, "bad --rss-check frame 'x'"},
+      {{"--mission", "1", "--rss-check", "300"}, "--rss-check needs a frame before the last"},
+      {{"--addon", "/dev/zero"}, "cannot open the add-on file"},
       {{"--replay", "r.rec", "--frames", "9"}, "a replay brings its own frames, seed, input and tables"},
       {{"--replay", "r.rec", "--mission", "3"}, "give only one of"},
       {{"--replay", ""}, "--replay needs a file name"},
@@ -78,13 +82,20 @@ TEST(SimArguments, BadArgumentsStopWithStatus2AndOneClearLine) {
   }
 }
 
+// A device or FIFO given as a replay would be read for ever: it is no replay.
+TEST(SimArguments, ASpecialFileIsNoReplay) {
+  SimRun r = RunSim({"--replay", "/dev/zero"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("/dev/zero: cannot open the replay"), std::string::npos) << r.err;
+}
+
 TEST(SimArguments, HelpDescribesEveryOption) {
   SimRun r = RunSim({"--help"});
   EXPECT_EQ(r.status, 0);
   for (const char* word : {"Usage: selkhar-sim", "--root", "--mission", "--addon", "--startup",
                            "--frames", "--seed", "--input", "--render", "--out", "--variant", "--survey",
                            "--seeds", "--place", "--place-defence", "--face-open",
-                           "--autopilot", "--record", "--sound"})
+                           "--autopilot", "--record", "--sound", "--restart-every", "--rss-check"})
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
@@ -109,7 +120,7 @@ TEST(SimInputScript, ABadLineIsNamedWithItsNumber) {
   AddonFixture fx;
   const BadScript cases[] = {
       {"x down W\n", ":1: bad frame number 'x'"},
-      {"# fine\n\n5 jump W\n", ":3: unknown action 'jump' (down, up or move)"},
+      {"# fine\n\n5 jump W\n", ":3: unknown action 'jump' (down, up, move or pad)"},
       {"5 down\n", ":1: 'down' takes one key name"},
       {"5 up W S\n", ":1: 'up' takes one key name"},
       {"1 down W\n5 down NOPE\n", ":2: unknown key 'NOPE'"},
@@ -117,6 +128,10 @@ TEST(SimInputScript, ABadLineIsNamedWithItsNumber) {
       {"5 move a b\n", ":1: bad movement 'a b'"},
       {"7\n", ":1: missing action after the frame"},
       {"-3 down W\n", ":1: bad frame number '-3'"},
+      {"5 pad down Z\n", ":1: unknown pad button 'Z'"},
+      {"5 pad LEFTZ 100\n", ":1: unknown pad axis 'LEFTZ'"},
+      {"5 pad LEFTX 32768\n", ":1: pad axis value '32768' is not -32768..32767"},
+      {"5 pad\n", ":1: 'pad' takes AXIS VALUE, down BUTTON or up BUTTON"},
   };
   for (const BadScript& c : cases) {
     std::string script = fx.Write("in.txt", c.text);
@@ -162,6 +177,34 @@ TEST(SimInputScript, HeldForwardKeyAndMouseMoveThePlayer) {
   // Scripted runs repeat exactly too.
   SimRun again = RunSim({"--addon", fx.mif, "--frames", "100", "--input", walk});
   EXPECT_EQ(WithoutTiming(again.out), WithoutTiming(walked.out));
+}
+
+TEST(SimInputScript, PadEventsMoveTurnAndFireThePlayer) {
+  AddonFixture fx;
+  SimRun still = RunSim({"--addon", fx.mif, "--frames", "100"});
+  ASSERT_EQ(still.status, 0) << still.err;
+  size_t p0 = PlayerRecord(still.out);
+  ASSERT_NE(p0, std::string::npos) << still.out;
+
+  std::string script = fx.Write("pad.txt",
+                                "5 pad LEFTY -32768\n60 pad LEFTY 0\n"
+                                "5 pad RIGHTX 32767\n8 pad RIGHTX 0\n"
+                                "70 pad TRIGGERRIGHT 32767\n80 pad TRIGGERRIGHT 0\n"
+                                "90 pad down X\n90 pad up X\n");
+  SimRun padded = RunSim({"--addon", fx.mif, "--frames", "100", "--input", script});
+  ASSERT_EQ(padded.status, 0) << padded.err;
+  size_t p1 = PlayerRecord(padded.out);
+  ASSERT_NE(p1, std::string::npos);
+  const double dx = JsonNumberAt(padded.out, "x", p1) - JsonNumberAt(still.out, "x", p0);
+  const double dz = JsonNumberAt(padded.out, "z", p1) - JsonNumberAt(still.out, "z", p0);
+  EXPECT_GT(dx * dx + dz * dz, 4.0) << "the left stick ran the player forward";
+  EXPECT_GT(std::fabs(JsonNumberAt(padded.out, "yaw", p1) - JsonNumberAt(still.out, "yaw", p0)),
+            0.1)
+      << "the right stick turned";
+  EXPECT_GT(JsonNumberAt(padded.out, "roundsFired"), 0) << "the right trigger fired";
+
+  SimRun again = RunSim({"--addon", fx.mif, "--frames", "100", "--input", script});
+  EXPECT_EQ(WithoutTiming(again.out), WithoutTiming(padded.out));
 }
 
 TEST(SimAddon, BriefsAndPlaysTheAddonMission) {
@@ -215,6 +258,38 @@ TEST(SimAddon, MissingMissionFilesGiveTheGamesMessageAndStatus1) {
   EXPECT_NE(r.err.find("error: block data open failed"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("error: point data open failed"), std::string::npos) << r.err;
   EXPECT_EQ(r.out, "");
+}
+
+// What the soak runs lean on: an add-on with nobody to fight is won at once
+// and on its result page by frame 400 unless the mission restarts; a demo
+// row never restarts; the resident set is measured and printed.
+TEST(SimSoak, RestartsKeepABriefedMissionInPlayAndTheResidentSetIsMeasured) {
+  AddonFixture fx;
+  SimRun ended = RunSim({"--addon", fx.mif, "--frames", "400"});
+  ASSERT_EQ(ended.status, 0) << ended.err;
+  EXPECT_EQ(JsonNumberAt(ended.out, "gameState"), 4);
+  SimRun kept = RunSim({"--addon", fx.mif, "--frames", "400", "--restart-every", "300"});
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  EXPECT_EQ(JsonNumberAt(kept.out, "gameState"), 3) << "won again, 100 frames into its fade";
+  SimRun demo = RunSim({"--mission", "60", "--frames", "1500", "--restart-every", "1000"});
+  SimRun plain = RunSim({"--mission", "60", "--frames", "1500"});
+  ASSERT_EQ(demo.status, 0) << demo.err;
+  EXPECT_EQ(WithoutTiming(demo.out), WithoutTiming(plain.out));
+  // The recording device frees what it logged every frame; a sanitizer build
+  // would hold that back and grow, so it keeps none, as the soak runs do.
+  const char* asan = getenv("ASAN_OPTIONS");
+  std::string saved = asan ? asan : "";
+  setenv("ASAN_OPTIONS", (saved + (saved.empty() ? "" : ":") + "quarantine_size_mb=0").c_str(), 1);
+  SimRun measured = RunSim({"--mission", "60", "--frames", "1500", "--rss-check", "1000"});
+  if (asan)
+    setenv("ASAN_OPTIONS", saved.c_str(), 1);
+  else
+    unsetenv("ASAN_OPTIONS");
+  ASSERT_EQ(measured.status, 0) << measured.err;
+  EXPECT_EQ(WithoutTiming(measured.out), WithoutTiming(plain.out));
+  EXPECT_NE(measured.err.find("selkhar-sim: resident set "), std::string::npos) << measured.err;
+  EXPECT_NE(measured.err.find("anonymous) after frame 1000"), std::string::npos) << measured.err;
+  EXPECT_NE(measured.err.find("anonymous) after frame 1500"), std::string::npos) << measured.err;
 }
 
 TEST(SimRoot, ATreeWithoutTheCatalogueFilesStopsWithTheGamesMessages) {

@@ -2,6 +2,7 @@
 // raw file we can read back.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -174,6 +175,42 @@ TEST(Tonebox, SilentSlotsAndBadFilesAreHarmless) {
   });
   EXPECT_EQ(peak, 0);
   unlink(bad.c_str());
+}
+
+// An add-on's hit sound can name anything: a FIFO (whose open would wait for
+// a writer), an endless device, a folder.  Each leaves its slot silent, and
+// the process is ended if a load never returns.
+TEST(Tonebox, SpecialFilesAreSilentAndNeverWait) {
+  ASSERT_NE(Lib().lib, nullptr);
+  std::string fifo = std::string("/tmp/selkhar-tonebox-fifo-") + std::to_string(getpid()) + ".wav";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string tone = WriteTone("c.wav", 0.2, 0.3);
+  alarm(30);
+  int calls = 0;
+  int peak = PeakOf([&](Tonebox& t) {
+    if (calls++ == 0) {
+      t.load(fifo.c_str(), 0);
+      t.load("/dev/zero", 1);
+      t.load("/tmp", 2);
+    } else {
+      t.load(fifo.c_str(), 3);
+      t.load("/dev/urandom", 4);
+      for (int slot = 0; slot < 5; slot++) t.play(slot, 100, 0);
+    }
+  });
+  EXPECT_EQ(peak, 0);
+  // A regular file still plays after them.
+  calls = 0;
+  peak = PeakOf([&](Tonebox& t) {
+    if (calls++ == 0)
+      t.load(fifo.c_str(), 5);
+    else
+      t.load(tone.c_str(), 5), t.play(5, 100, 0);
+  });
+  alarm(0);
+  EXPECT_GT(peak, 32767 * 0.2);
+  unlink(fifo.c_str());
+  unlink(tone.c_str());
 }
 
 }  // namespace

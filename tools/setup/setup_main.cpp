@@ -1,4 +1,5 @@
-// selkhar-setup: writes config.dat from readable settings, or prints one.
+// selkhar-setup: writes config.dat and selkhar.ini from readable settings,
+// or prints them.
 #include <getopt.h>
 #include <unistd.h>
 
@@ -8,22 +9,26 @@
 #include <vector>
 
 #include "platform/os.h"
+#include "tools/setup/ini_text.h"
 #include "tools/setup/settings_text.h"
 
 namespace {
 
 const char kUsage[] =
     "Usage: selkhar-setup [OPTION]... [FILE]\n"
-    "Write or show Selkhar's settings file FILE.\n"
+    "Write or show Selkhar's settings file FILE and the selkhar.ini beside it,\n"
+    "which holds what config.dat has no room for (scale, pad_look,\n"
+    "pad_invert_look, pad_dead_zone).\n"
     "\n"
     "With no FILE, the file the game reads: config.dat in the player's folder\n"
     "($XDG_CONFIG_HOME/selkhar, by default ~/.config/selkhar) when it exists,\n"
     "else the one in the game's data folder.  The changed settings are written\n"
     "back there, or to the player's folder when that file cannot be written or\n"
-    "belongs to an installed game.\n"
+    "belongs to an installed game.  selkhar.ini is found and written the same way.\n"
     "\n"
-    "With no option, FILE gets the default settings (WASD, mouse look, left\n"
-    "button fire).\n"
+    "With no option, both get the default settings (WASD, mouse look, left\n"
+    "button fire).  selkhar.ini is written when one of its settings is given or\n"
+    "when there is none yet.\n"
     "  -p, --print            print FILE as readable settings (the first line, a\n"
     "                         comment, names the file) and write nothing\n"
     "  -f, --from TEXT        take the settings from the text file TEXT, in the\n"
@@ -34,7 +39,7 @@ const char kUsage[] =
     "      --keys             list the key names a binding accepts\n"
     "  -h, --help             show this help\n"
     "\n"
-    "Example: selkhar-setup --set fire=LBUTTON --set sensitivity=30 config.dat\n";
+    "Example: selkhar-setup --set fire=LBUTTON --set sensitivity=30 --set scale=integer\n";
 
 bool ReadFile(const char* path, std::string& out) {
   FILE* f = fopen(path, "rb");
@@ -74,12 +79,19 @@ struct SettingsFiles {
   std::string read;     // empty: nothing to start from
   std::string write;
   std::string tried;    // the paths the lookup looked at, one per line
+  std::string iniRead;  // selkhar.ini, the same way; empty: none found
+  std::string iniWrite;
 };
 
 SettingsFiles ChooseSettingsFiles(const char* named) {
   SettingsFiles files;
   if (named) {
     files.read = files.write = named;
+    files.iniRead = files.iniWrite = IniPathBeside(named);
+    if (FILE* f = fopen(files.iniRead.c_str(), "rb"))
+      fclose(f);
+    else
+      files.iniRead.clear();
     return files;
   }
   files.chosen = true;
@@ -88,6 +100,9 @@ SettingsFiles ChooseSettingsFiles(const char* named) {
   if (OsFindSettingsFile("config.dat", path, sizeof path, &tried)) files.read = path;
   for (int i = 0; i < tried.count; i++) files.tried += std::string("\n  ") + tried.path[i];
   if (OsSettingsTarget("config.dat", path, sizeof path)) files.write = path;
+  static OsPathTrail iniTried;
+  if (OsFindSettingsFile("selkhar.ini", path, sizeof path, &iniTried)) files.iniRead = path;
+  if (OsSettingsTarget("selkhar.ini", path, sizeof path)) files.iniWrite = path;
   return files;
 }
 
@@ -137,24 +152,45 @@ int main(int argc, char** argv) {
     if (!ReadBlock(path, s)) return Fail(std::string("cannot read ") + path);
     printf("# read from %s\n", path);
     fputs(FormatSettings(s).c_str(), stdout);
+    IniSettingsRecord ini = DefaultIniSettings();
+    if (!files.iniRead.empty() && ReadIniFile(files.iniRead, ini))
+      printf("\n# read from %s\n", files.iniRead.c_str());
+    else
+      printf("\n# no selkhar.ini: the defaults the game uses\n");
+    fputs(FormatIniSettings(ini).c_str(), stdout);
     return 0;
   }
 
   SettingsBlock s = DefaultSettings();
-  if (!defaults && !from && !sets.empty() && path[0]) ReadBlock(path, s);  // keep what is there
+  IniSettingsRecord ini = DefaultIniSettings();
+  const bool iniExists = !files.iniRead.empty();
+  if (!defaults && !from && !sets.empty()) {  // keep what is there
+    if (path[0]) ReadBlock(path, s);
+    if (iniExists) ReadIniFile(files.iniRead, ini);
+  }
   std::string error;
+  bool touchedIni = false;
   if (from) {
     std::string text;
     if (!ReadFile(from, text)) return Fail(std::string("cannot read ") + from);
-    if (!ApplySettingsText(s, text, error)) return Fail(std::string(from) + ": " + error);
+    if (!ApplyAnySettingsText(s, ini, text, touchedIni, error))
+      return Fail(std::string(from) + ": " + error);
   }
   for (const std::string& set : sets)
-    if (!ApplySetting(s, set, error)) return Fail(error);
+    if (!ApplyAnySetting(s, ini, set, touchedIni, error)) return Fail(error);
   if (files.write.empty()) return Fail("no folder to write config.dat in (HOME is not set); name a FILE");
   const char* target = files.write.c_str();
   if (files.chosen && !OsMakeFolders(ParentFolder(files.write).c_str()))
     return Fail("cannot make the folder " + ParentFolder(files.write));
   if (!WriteBlock(target, s)) return Fail(std::string("cannot write ") + target);
   if (files.chosen) printf("wrote %s\n", target);
+  // Only --set of config.dat settings alone leaves an existing selkhar.ini as it is.
+  if (touchedIni || from || sets.empty() || !iniExists) {
+    if (files.iniWrite.empty()) return Fail("no folder to write selkhar.ini in; name a FILE");
+    if (files.chosen && !OsMakeFolders(ParentFolder(files.iniWrite).c_str()))
+      return Fail("cannot make the folder " + ParentFolder(files.iniWrite));
+    if (!WriteIniFile(files.iniWrite, ini)) return Fail("cannot write " + files.iniWrite);
+    if (files.chosen) printf("wrote %s\n", files.iniWrite.c_str());
+  }
   return 0;
 }

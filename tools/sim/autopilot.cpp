@@ -11,9 +11,9 @@
 #include "app/launch.h"
 #include "app/mission_load.h"
 #include "app/replay.h"
+#include "app/startup.h"
 #include "app/state_hash.h"
 #include "app/window.h"
-#include "app/startup.h"
 #include "combat/human.h"
 #include "combat/pickups.h"
 #include "combat/stats.h"
@@ -25,6 +25,7 @@
 #include "platform/gfx.h"
 #include "platform/gfx_recording.h"
 #include "platform/os.h"
+#include "tools/sim/sim_run.h"
 #include "tools/sim/walk_grid.h"
 #include "world/articles.h"
 #include "world/collision.h"
@@ -326,13 +327,7 @@ void AimAt(Input& in, float x, float y, float z, float* yawErr, float* pitchErr)
 }  // namespace
 
 int RunAutopilot(const AutopilotOptions& o) {
-  OsUseHeadless();
-  OsHeadlessReset();
-  OsHeadlessSetQuiet(true);
-  GfxUseRecording();
-  Running = 1;
-  static int instance;
-  AppInstance = &instance;
+  UseHeadlessGame(false);
   std::string error;
   RouteFile.clear();
   RouteNext = 0;

@@ -33,16 +33,11 @@ bool ParseInputScript(const std::string& text, const std::string& fileName,
 
 bool ReadInputScript(const std::string& path, std::vector<InputEvent>* events,
                      std::string* error) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
+  std::string text;
+  if (!ReadEventFileText(path, &text)) {
     *error = "cannot open input script '" + path + "'";
     return false;
   }
-  std::string text;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
   return ParseInputScript(text, path, events, error);
 }
 
@@ -55,6 +50,9 @@ size_t ApplyInputEvents(const std::vector<InputEvent>& events, size_t next, int 
       case InputKeyDown: OsHeadlessSetKey(e.key, true); break;
       case InputKeyUp: OsHeadlessSetKey(e.key, false); break;
       case InputMove: OsHeadlessMoveCursor(e.dx, e.dy); break;
+      case InputPadAxis: OsHeadlessSetPadAxis(e.key, e.dx); break;
+      case InputPadDown: OsHeadlessSetPadButton(e.key, true); break;
+      case InputPadUp: OsHeadlessSetPadButton(e.key, false); break;
     }
   }
   return next;

@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
   if (!out.empty() && !MakeDirs(out)) return BadArguments("cannot make the folder '" + out + "'");
   if (o.mode == SimAddonMode) {
     std::string file = Absolute(o.addon);
-    FILE* f = std::fopen(file.c_str(), "r");
+    FILE* f = OsOpenFile(file.c_str(), "r");
     if (!f) return BadArguments("cannot open the add-on file '" + o.addon + "'");
     std::fclose(f);
     if (!AddonListPath(file, root, &o.addon) ||

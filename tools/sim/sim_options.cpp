@@ -35,6 +35,12 @@ const char SimUsage[] =
     "                       of frames 0, EVERY, 2*EVERY... as DIR/frame-NNNNN.png\n"
     "  -o, --out DIR        folder for the pictures of --render (made if missing)\n"
     "  -V, --variant        run the variant tables (those of selkhar-alt)\n"
+    "  -E, --restart-every N  restart a briefed mission from its files every N\n"
+    "                       frames, as F12 does, from the result page as well\n"
+    "  -M, --rss-check FRAME  measure the resident set after FRAME frames and after\n"
+    "                       the last; print both, and fail (status 3) when its\n"
+    "                       anonymous part (not pages of files) grew by more than\n"
+    "                       1024 kB\n"
     "  -A, --sound          play through the sound library (libtonebox.so) at\n"
     "                       30 ms a frame of real time; with SDL_AUDIODRIVER=disk\n"
     "                       and SDL_DISKAUDIOFILE the mix is recorded to a file\n"
@@ -59,7 +65,8 @@ const char SimUsage[] =
     "The summary's \"mission\" is the row loaded: 64 for --startup, -1 for an add-on.\n"
     "The same arguments always print the same summary, but for \"timing\".\n"
     "Exit status: 0 done, 1 the game stopped with an error message or a replay\n"
-    "differs, 2 bad arguments or a replay file that cannot be used.\n";
+    "differs, 2 bad arguments or a replay file that cannot be used, 3 the resident\n"
+    "set grew past the limit of --rss-check.\n";
 
 bool ParseSimNumber(const char* text, long long low, long long high, long long* out) {
   return ParseWholeNumber(text, low, high, out);
@@ -95,6 +102,7 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
       {"place-defence", required_argument, nullptr, 'D'}, {"face-open", required_argument, nullptr, 'F'},
       {"autopilot", required_argument, nullptr, 'T'}, {"record", required_argument, nullptr, 'w'},
       {"sound", no_argument, nullptr, 'A'},
+      {"restart-every", required_argument, nullptr, 'E'}, {"rss-check", required_argument, nullptr, 'M'},
       {nullptr, 0, nullptr, 0},
   };
   *o = SimOptions{};
@@ -104,7 +112,8 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
   long long v = 0;
   const std::string modeClash =
       "give only one of --mission, --addon, --startup, --replay, --survey and --place";
-  while ((c = getopt_long(argc, argv, ":r:m:a:sp:n:S:i:R:o:VAhu:N:P:D:F:T:w:", kOptions, nullptr)) != -1) {
+  while ((c = getopt_long(argc, argv, ":r:m:a:sp:n:S:i:R:o:VAhu:N:P:D:F:T:w:E:M:", kOptions,
+                          nullptr)) != -1) {
     switch (c) {
       case 'r': o->root = optarg; break;
       case 'm':
@@ -154,6 +163,16 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
         o->out = optarg;
         break;
       case 'V': o->variant = true; break;
+      case 'E':
+        if (!ParseSimNumber(optarg, 1, MaxFrames, &v))
+          return Error(error, "bad --restart-every '" + std::string(optarg) + "' (1 or more)");
+        o->restartEvery = static_cast<int>(v);
+        break;
+      case 'M':
+        if (!ParseSimNumber(optarg, 1, MaxFrames, &v))
+          return Error(error, "bad --rss-check frame '" + std::string(optarg) + "' (1 or more)");
+        o->rssFrom = static_cast<int>(v);
+        break;
       case 'A': o->sound = true; break;
       case 'T':
         if (!*optarg) return Error(error, "--autopilot needs a route file or 'auto'");
@@ -219,5 +238,7 @@ SimParse ParseSimOptions(int argc, char** argv, SimOptions* o, std::string* erro
   if (!o->autopilot.empty() && !o->framesGiven) o->frames = 9000;
   if (o->renderEvery > 0 && o->out.empty()) return Error(error, "--render needs --out DIR");
   if (o->renderEvery == 0 && !o->out.empty()) return Error(error, "--out needs --render EVERY");
+  if (o->rssFrom > 0 && o->rssFrom >= o->frames)
+    return Error(error, "--rss-check needs a frame before the last (--frames)");
   return SimParseOk;
 }

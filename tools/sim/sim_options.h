@@ -20,6 +20,8 @@ struct SimOptions {
   int renderEvery = 0;   // 0 = the recording device, no pictures
   std::string out;       // folder of the pictures
   bool variant = false;
+  int restartEvery = 0;  // restart a briefed mission every N frames, 0 = never
+  int rssFrom = 0;       // check the resident set from this frame on, 0 = no check
   bool framesGiven = false, seedGiven = false;
   int surveyFirst = 0, surveyLast = 57;  // --survey ROWS
   int surveySeeds = 20;                  // --seeds N (survey)

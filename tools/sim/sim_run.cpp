@@ -19,16 +19,31 @@
 #include "data/mission_catalogue.h"
 #include "platform/gfx.h"
 #include "platform/gfx_recording.h"
+#include "core/settings_ini.h"
 #include "platform/os.h"
 #include "render/device.h"
 #include "render/meshes.h"
 #include "render/overlay.h"
 #include "tools/sim/input_script.h"
+#include "tools/sim/resident.h"
 #include "tools/sim/sim_sound.h"
 #include "tools/sim/summary.h"
 #include "world/addons.h"
 #include "world/briefing.h"
 #include "world/mission.h"
+
+void UseHeadlessGame(bool render) {
+  OsUseHeadless();
+  OsHeadlessReset();
+  OsHeadlessSetQuiet(true);
+  if (render)
+    GfxUseOffscreenGl();
+  else
+    GfxUseRecording();
+  Running = 1;
+  static int instance;
+  AppInstance = &instance;
+}
 
 namespace {
 
@@ -109,6 +124,10 @@ int RunFrames(const SimOptions& o, const std::vector<InputEvent>& events, const 
   int drawn = 0, frames = 0;
   size_t next = 0;
   bool failed = false;
+  // A briefed mission ends on its result page; a soak restarts it to keep it in play.
+  const bool briefed = !replaying && (o.mode == SimAddonMode ||
+                                      (o.mode == SimMissionMode && o.mission < FirstDemoMission));
+  Resident rssFirst{-1, -1}, rssLast{-1, -1};
   for (int f = 0; f < frameCount && Running && (!replaying || PlaybackRunning()); f++) {
     next = ApplyInputEvents(events, next, f);
     uint64_t start = OsPerfMicros();
@@ -123,6 +142,10 @@ int RunFrames(const SimOptions& o, const std::vector<InputEvent>& events, const 
     }
     frames++;
     if (FrameWasDrawn()) drawn++;
+    if (o.restartEvery > 0 && briefed && frames % o.restartEvery == 0 && frames < frameCount)
+      LoadMission(0);
+    if (o.rssFrom > 0 && frames == o.rssFrom) rssFirst = ResidentNow();
+    if (o.rssFrom > 0 && frames == frameCount) rssLast = ResidentNow();
     if (render && f % o.renderEvery == 0) {
       char path[4200];
       std::snprintf(path, sizeof path, "%s/frame-%05d.png", outDir.c_str(), f);
@@ -157,9 +180,20 @@ int RunFrames(const SimOptions& o, const std::vector<InputEvent>& events, const 
   }
   if (!failed) std::printf("%s\n", SimSummaryJson(mission, seed, frames, timing, replayJson).c_str());
   std::fflush(stdout);
+  bool grew = false;
+  if (!failed && o.rssFrom > 0 && rssFirst.anonymousKb >= 0 && rssLast.anonymousKb >= 0) {
+    long growth = rssLast.anonymousKb - rssFirst.anonymousKb;
+    grew = growth > SimRssGrowthLimitKb;
+    std::fprintf(stderr,
+                 "selkhar-sim: resident set %ld kB (%ld kB anonymous) after frame %d, %ld kB "
+                 "(%ld kB anonymous) after frame %d: anonymous %+ld kB%s\n",
+                 rssFirst.totalKb, rssFirst.anonymousKb, o.rssFrom, rssLast.totalKb,
+                 rssLast.anonymousKb, frames, growth, grew ? ", more than the limit" : "");
+  }
   if (o.sound) ReportSimSound(frames);
   ShutDown();
-  return failed || differs ? SimGameError : SimDone;
+  if (failed || differs) return SimGameError;
+  return grew ? SimMemoryGrew : SimDone;
 }
 
 // --sound: the real sound library, after the mission is loaded.
@@ -174,20 +208,12 @@ bool StartSound(bool startup) {
 // The headless os and the device, config.dat read, and the run able to stop
 // the game as the message loop would.  False when config.dat is missing.
 bool PrepareSim(bool render) {
-  OsUseHeadless();
-  OsHeadlessReset();
-  OsHeadlessSetQuiet(true);
-  if (render)
-    GfxUseOffscreenGl();
-  else
-    GfxUseRecording();
-  Running = 1;
-  static int instance;
-  AppInstance = &instance;
+  UseHeadlessGame(render);
   if (!ReadConfig("config.dat")) {
     ReportNewMessages("reading config.dat");
     return false;
   }
+  ReadSettingsIni("selkhar.ini");
   ConfigData.SoundOn = 0;
   return true;
 }

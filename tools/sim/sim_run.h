@@ -12,6 +12,13 @@
 constexpr int SimDone = 0;
 constexpr int SimGameError = 1;  // the game showed an error message
 constexpr int SimBadArguments = 2;
+constexpr int SimMemoryGrew = 3;  // --rss-check found the resident set grown
+// How far the resident set may grow over a --rss-check run.
+constexpr long SimRssGrowthLimitKb = 1024;
+
+// The headless os with the recording device (or the offscreen GL device to
+// render), and the run able to stop the game as the message loop would.
+void UseHeadlessGame(bool render);
 
 // Runs in the working directory (the data tree, already entered); prints
 // the summary on stdout and the game's messages on stderr.  `outDir` is

@@ -21,6 +21,7 @@
 #include "platform/gfx.h"
 #include "platform/gfx_recording.h"
 #include "platform/os.h"
+#include "tools/sim/sim_run.h"
 #include "world/addons.h"
 #include "world/briefing.h"
 #include "world/collision.h"
@@ -109,13 +110,7 @@ RunResult RunOnce(int row, uint32_t seed, const SurveyOptions& o) {
 }  // namespace
 
 int SetUpSurveyGame() {
-  OsUseHeadless();
-  OsHeadlessReset();
-  OsHeadlessSetQuiet(true);
-  GfxUseRecording();
-  Running = 1;
-  static int instance;
-  AppInstance = &instance;
+  UseHeadlessGame(false);
   if (!ReadConfig("config.dat")) return 0;
   ConfigData.SoundOn = 0;
   // Drawing never changes play; two frames in three are drawn, as on a slow

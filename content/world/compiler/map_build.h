@@ -27,6 +27,9 @@ struct MapBuilder {
   std::map<std::string, Words> styles;
   std::string currentStyle;                         // set by `use`
   double offset[3] = {0, 0, 0};                     // of the enclosing groups
+  // Lines a map may take, counting each round of a repeat: nested repeats
+  // multiply, and a few lines could otherwise ask for billions.
+  long linesLeft = 20000;
 
   // Applies the current style, a style= option and the line's own options.
   bool ResolveSurface(const Words& w, const SourceLine& at, Surface& out);

@@ -199,9 +199,13 @@ void Group(MapBuilder& b, const std::vector<SourceLine>& lines, size_t& i, size_
     return;
   }
   double saved[3] = {b.offset[0], b.offset[1], b.offset[2]};
-  for (int k = 0; k < count; k++) {
+  for (int k = 0; k < count && b.linesLeft > 0; k++) {
     for (int a = 0; a < 3; a++) b.offset[a] = saved[a] + step[a] * (repeat ? k : 1);
+    size_t errors = b.d.errors.size();
     Process(b, lines, i + 1, end - 1);
+    // Past what a map holds, or with errors in the body, another round only
+    // adds blocks too many or the same errors again.
+    if (b.map.blocks.size() > static_cast<size_t>(MapMaxBlocks) || b.d.errors.size() > errors) break;
   }
   for (int a = 0; a < 3; a++) b.offset[a] = saved[a];
   i = end;
@@ -213,6 +217,12 @@ void Process(MapBuilder& b, const std::vector<SourceLine>& lines, size_t from, s
     if (at.words.empty()) {
       i++;
       continue;
+    }
+    if (b.linesLeft <= 0) return;  // said once already
+    if (--b.linesLeft == 0) {
+      b.d.Error(at, "the repeats ask for more than 20000 lines; a map holds at most %d blocks",
+                MapMaxBlocks);
+      return;
     }
     const std::string& what = at.words[0];
     if (what == "offset" || what == "repeat") {
