@@ -6,6 +6,7 @@
 #include "app/input.h"
 #include "app/launch.h"
 #include "app/mission_load.h"
+#include "app/pad_control.h"
 #include "app/replay.h"
 #include "app/replay_hooks.h"
 #include "app/state_hash.h"
@@ -32,6 +33,26 @@ bool Complete = false;
 uint8_t ReplayKeys[256];
 // Keys that went down and up within one frame read as held for that frame.
 bool ReleaseNextFrame[256];
+// The replay's own pad, from its pad lines; a button or trigger pressed and
+// released within one frame reads as held for that frame, as a real pad's.
+OsPad ReplayPad;
+bool PadReleaseNextFrame[OS_PAD_BUTTONS + 2];  // the buttons, then the two triggers
+
+uint8_t& PadLatch(int k) {
+  return k < OS_PAD_BUTTONS ? ReplayPad.button[k] : ReplayPad.trigger[k - OS_PAD_BUTTONS];
+}
+
+void PadPress(int k, bool down, bool wentDown[]) {
+  if (down) {
+    PadLatch(k) = 0x80;
+    wentDown[k] = true;
+    PadReleaseNextFrame[k] = false;
+  } else if (wentDown[k]) {
+    PadReleaseNextFrame[k] = true;
+  } else {
+    PadLatch(k) = 0;
+  }
+}
 
 void Mismatch() {
   if (MismatchFrame < 0) MismatchFrame = FramesPlayed;
@@ -71,6 +92,9 @@ bool StartPlayback(const Replay& replay) {
   Complete = false;
   std::memset(ReplayKeys, 0, sizeof ReplayKeys);
   std::memset(ReleaseNextFrame, 0, sizeof ReleaseNextFrame);
+  ReplayPad = OsPad{};
+  ResetPadMotion();
+  std::memset(PadReleaseNextFrame, 0, sizeof PadReleaseNextFrame);
   // A replay that ends before its first frame has nothing to play.
   if (Played.endFrames == 0) {
     if (MissionPlayHash() != Played.endHash || MissionResult != Played.endResult) Mismatch();
@@ -99,8 +123,14 @@ void PlayFrameStart() {
       ReplayKeys[vk] = 0;
       ReleaseNextFrame[vk] = false;
     }
+  for (int k = 0; k < OS_PAD_BUTTONS + 2; k++)
+    if (PadReleaseNextFrame[k]) {
+      PadLatch(k) = 0;
+      PadReleaseNextFrame[k] = false;
+    }
   int dx = 0, dy = 0;
   bool wentDown[256] = {};
+  bool padWentDown[OS_PAD_BUTTONS + 2] = {};
   for (; NextEvent < Played.events.size() && Played.events[NextEvent].frame <= FramesPlayed;
        NextEvent++) {
     const InputEvent& e = Played.events[NextEvent];
@@ -121,16 +151,31 @@ void PlayFrameStart() {
         dx += e.dx;
         dy += e.dy;
         break;
-      // A replay holds what reached the keys and the cursor; a pad's
-      // events are already in them.
-      case InputPadAxis:
+      // A recording holds what a pad did as the keys and moves it made; a
+      // replay written by hand may drive a pad of its own instead.
+      case InputPadAxis: {
+        const int axis = e.key;
+        if (axis < 0 || axis >= OS_PAD_AXES) break;
+        ReplayPad.connected = true;
+        ReplayPad.axis[axis] = static_cast<int16_t>(e.dx);
+        if (axis == OS_PAD_TRIGGERLEFT || axis == OS_PAD_TRIGGERRIGHT)
+          PadPress(OS_PAD_BUTTONS + axis - OS_PAD_TRIGGERLEFT, e.dx >= OsPadTriggerPulled,
+                   padWentDown);
+        break;
+      }
       case InputPadDown:
-      case InputPadUp: break;
+      case InputPadUp:
+        if (e.key < 0 || e.key >= OS_PAD_BUTTONS) break;
+        ReplayPad.connected = true;
+        PadPress(e.key, e.kind == InputPadDown, padWentDown);
+        break;
     }
   }
-  // What the keyboard and the mouse did meanwhile does not count.
+  // What the keyboard, the mouse and a real pad did meanwhile does not count.
   std::memcpy(KeyNow, ReplayKeys, sizeof KeyNow);
   OsSetCursorPos(CentreX + dx, CentreY + dy);
+  if (ReplayPad.connected)
+    MergePad(ReplayPad, GameState == Mission && PlayerIndex >= 0 && PlayerIndex < MaxHumans);
 }
 
 void PlayFrameEnd() {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/flow.h"
+#include "app/pad_control.h"
 #include "app/replay.h"
 #include "app/replay_hooks.h"
 #include "app/state_hash.h"
@@ -99,6 +100,7 @@ bool StartRecording(const char* path, std::string* error) {
     return false;
   }
   Armed = true;
+  ResetPadMotion();  // a pad's part-pixels start from nothing, as in playback
   return true;
 }
 

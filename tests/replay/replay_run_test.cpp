@@ -194,6 +194,95 @@ TEST_F(ReplayRun, ARecordedMissionPlaysBackWithEveryCheckMatching) {
       << sim.out;
 }
 
+// A pad drives a mission: the recording holds the keys and moves it made.
+// The same mission written with the pad's own lines instead plays back the
+// same, in the game and in the sim.
+TEST_F(ReplayRun, PadLinesDriveThePadPathOnPlayback) {
+  struct PadStep {
+    int frame;
+    const char* line;  // as the replay writes it after the frame
+    bool axis;
+    int which, value;
+  };
+  const PadStep pad[] = {
+      {0, "pad LEFTY -32767", true, OS_PAD_LEFTY, -32767},
+      {10, "pad RIGHTX 20000", true, OS_PAD_RIGHTX, 20000},
+      {30, "pad RIGHTX 0", true, OS_PAD_RIGHTX, 0},
+      {40, "pad TRIGGERRIGHT 32767", true, OS_PAD_TRIGGERRIGHT, 32767},
+      {41, "pad TRIGGERRIGHT 0", true, OS_PAD_TRIGGERRIGHT, 0},
+      {50, "pad down Y", false, OS_PAD_Y, 1},
+      {51, "pad up Y", false, OS_PAD_Y, 0},
+      {70, "pad LEFTY 0", true, OS_PAD_LEFTY, 0},
+  };
+  SeedRandom(77);
+  CurrentMission = 60;
+  LoadMission(-1);
+  PlayerIndex = -1;
+  GameState = MissionSelect;
+  for (int i = 0; i < 20; i++) Frame();
+  std::string error;
+  ASSERT_TRUE(StartRecording(file.c_str(), &error)) << error;
+  BriefCatalogueMission(8);
+  Frame();
+  OsHeadlessSetKey(Key("LBUTTON"), true);
+  Frame();
+  OsHeadlessSetKey(Key("LBUTTON"), false);
+  Frame();
+  ASSERT_EQ(GameState, Mission);
+  OsHeadlessSetPadConnected(true);
+  size_t next = 0;
+  for (int frame = 0; frame < 150; frame++) {
+    for (; next < std::size(pad) && pad[next].frame == frame; next++) {
+      if (pad[next].axis)
+        OsHeadlessSetPadAxis(pad[next].which, pad[next].value);
+      else
+        OsHeadlessSetPadButton(pad[next].which, pad[next].value != 0);
+    }
+    if (frame == 149) OsHeadlessSetKey(Key("ESCAPE"), true);
+    Frame();
+  }
+  OsHeadlessSetKey(Key("ESCAPE"), false);
+  OsHeadlessSetPadConnected(false);
+  FinishRecording();
+
+  // The recording's header, checks, end and Escape, with the pad's lines in
+  // place of the keys and moves it made.
+  const std::string recorded = ReadFile(file);
+  EXPECT_NE(recorded.find(" move "), std::string::npos) << recorded;
+  std::string text;
+  size_t padNext = 0;
+  auto padUpTo = [&](int frame) {
+    for (; padNext < std::size(pad) && pad[padNext].frame <= frame; padNext++)
+      text += std::to_string(pad[padNext].frame) + " " + pad[padNext].line + "\n";
+  };
+  size_t at = 0;
+  while (at < recorded.size()) {
+    size_t end = recorded.find('\n', at);
+    if (end == std::string::npos) end = recorded.size();
+    const std::string line = recorded.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line[0] >= '0' && line[0] <= '9') {
+      if (line.find("ESCAPE") == std::string::npos) continue;
+      padUpTo(std::stoi(line));
+    } else if (line.rfind("check ", 0) == 0 || line.rfind("end ", 0) == 0) {
+      padUpTo(std::stoi(line.substr(line.find(' ') + 1)) - 1);
+    }
+    text += line + "\n";
+  }
+  const std::string padFile = dir + "/pad.rec";
+  FILE* f = std::fopen(padFile.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+  EXPECT_EQ(text.find(" move "), std::string::npos) << text;
+
+  PlaybackOutcome here = PlayHere(padFile);
+  EXPECT_TRUE(here.matches) << "first mismatch at " << here.firstMismatchFrame << "\n" << text;
+  EXPECT_TRUE(here.complete);
+  SimRun sim = RunSim({"--replay", padFile});
+  EXPECT_EQ(sim.status, 0) << sim.err;
+}
+
 TEST_F(ReplayRun, OneEventChangedIsCaughtAtTheNextCheck) {
   PlayScriptedMission(false);
   // A mouse movement in the first hundred frames, and a key after the restart.
