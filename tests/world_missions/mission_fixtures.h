@@ -13,7 +13,23 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gfx_recording.h"
+#include "platform/os.h"
+#include "render/device.h"
+#include "world/file_bytes.h"
+#include "world/points.h"
+
 namespace mfix {
+
+// The headless os with its messages kept quiet, and a display on the
+// recording device.
+inline void UseHeadlessDisplay() {
+  OsUseHeadless();
+  OsHeadlessReset();
+  OsHeadlessSetQuiet(true);
+  GfxUseRecording();
+  ASSERT_EQ(CreateDisplay(), 1);
+}
 
 // A scratch directory, made the working directory while it lives.
 struct ScratchDir {
@@ -51,17 +67,6 @@ inline void WriteText(const std::string& path, const std::string& text) {
   WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-inline void PutU16(std::vector<uint8_t>& b, uint32_t v) {
-  b.push_back(static_cast<uint8_t>(v));
-  b.push_back(static_cast<uint8_t>(v >> 8));
-}
-inline void PutFloat(std::vector<uint8_t>& b, float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, 4);
-  PutU16(b, u & 0xFFFF);
-  PutU16(b, u >> 16);
-}
-
 // One point as the file holds it: file units (ten to a world unit).
 struct Pt {
   float x, y, z, angle;
@@ -70,17 +75,11 @@ struct Pt {
 
 inline std::vector<uint8_t> PointFile(const std::vector<Pt>& points, int count = -1) {
   std::vector<uint8_t> b;
-  PutU16(b, static_cast<uint16_t>(count < 0 ? static_cast<int>(points.size()) : count));
-  for (const Pt& p : points) {
-    PutFloat(b, p.x);
-    PutFloat(b, p.y);
-    PutFloat(b, p.z);
-    PutFloat(b, p.angle);
-    b.push_back(static_cast<uint8_t>(p.type));
-    b.push_back(static_cast<uint8_t>(p.p2));
-    b.push_back(static_cast<uint8_t>(p.p3));
-    b.push_back(static_cast<uint8_t>(p.p4));
-  }
+  WritePointFileCount(b, static_cast<int16_t>(count < 0 ? static_cast<int>(points.size()) : count));
+  for (const Pt& p : points)
+    WritePointRecord(b, {p.x, p.y, p.z, p.angle, static_cast<int8_t>(p.type),
+                         static_cast<int8_t>(p.p2), static_cast<int8_t>(p.p3),
+                         static_cast<int8_t>(p.p4)});
   return b;
 }
 
@@ -91,21 +90,18 @@ struct Box {
 
 inline std::vector<uint8_t> BlockFile(const std::vector<Box>& boxes) {
   std::vector<uint8_t> b(310, 0);
-  PutU16(b, static_cast<uint16_t>(boxes.size()));
+  PutInt16(b, static_cast<int16_t>(boxes.size()));
   for (const Box& box : boxes) {
     // Top corners 0..3, the bottom ones 4..7 below them: outward normals.
     float X[2] = {box.x0 * 10, box.x1 * 10}, Y[2] = {box.y0 * 10, box.y1 * 10},
           Z[2] = {box.z0 * 10, box.z1 * 10};
     const int cx[8] = {0, 1, 1, 0, 0, 1, 1, 0}, cy[8] = {1, 1, 1, 1, 0, 0, 0, 0},
               cz[8] = {0, 0, 1, 1, 0, 0, 1, 1};
-    for (int i = 0; i < 8; i++) PutFloat(b, X[cx[i]]);
-    for (int i = 0; i < 8; i++) PutFloat(b, Y[cy[i]]);
-    for (int i = 0; i < 8; i++) PutFloat(b, Z[cz[i]]);
-    for (int i = 0; i < 48; i++) PutFloat(b, 0.0f);  // u, v
-    for (int i = 0; i < 7; i++) {                     // textures 0, reserved
-      PutU16(b, 0);
-      PutU16(b, 0);
-    }
+    for (int i = 0; i < 8; i++) PutFloat32(b, X[cx[i]]);
+    for (int i = 0; i < 8; i++) PutFloat32(b, Y[cy[i]]);
+    for (int i = 0; i < 8; i++) PutFloat32(b, Z[cz[i]]);
+    for (int i = 0; i < 48; i++) PutFloat32(b, 0.0f);  // u, v
+    for (int i = 0; i < 7; i++) PutInt32(b, 0);         // textures 0, reserved
   }
   return b;
 }

@@ -30,11 +30,7 @@ class MissionFlow : public ::testing::Test {
  protected:
   mfix::ScratchDir dir;
   void SetUp() override {
-    OsUseHeadless();
-    OsHeadlessReset();
-    OsHeadlessSetQuiet(true);
-    GfxUseRecording();
-    ASSERT_EQ(CreateDisplay(), 1);
+    ASSERT_NO_FATAL_FAILURE(mfix::UseHeadlessDisplay());
     std::memset(&ConfigData, 0, sizeof ConfigData);
     std::memset(KeyNow, 0, sizeof KeyNow);
     std::memset(KeyBefore, 0, sizeof KeyBefore);

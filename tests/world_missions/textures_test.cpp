@@ -63,11 +63,7 @@ class MissionTextures : public ::testing::Test {
  protected:
   mfix::ScratchDir dir;
   void SetUp() override {
-    OsUseHeadless();
-    OsHeadlessReset();
-    OsHeadlessSetQuiet(true);
-    GfxUseRecording();
-    ASSERT_EQ(CreateDisplay(), 1);
+    ASSERT_NO_FATAL_FAILURE(mfix::UseHeadlessDisplay());
     Running = 1;
     AddonListShown = 0;
     SkyIndex = 0;

@@ -68,11 +68,7 @@ struct SpecialFiles : ::testing::Test {
   mfix::ScratchDir dir;
   Watchdog watchdog;
   void SetUp() override {
-    OsUseHeadless();
-    OsHeadlessReset();
-    OsHeadlessSetQuiet(true);
-    GfxUseRecording();
-    ASSERT_EQ(CreateDisplay(), 1);
+    ASSERT_NO_FATAL_FAILURE(mfix::UseHeadlessDisplay());
     Running = 1;
     AddonListShown = 0;
     GameState = MissionSelect;
