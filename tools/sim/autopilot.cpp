@@ -369,7 +369,6 @@ int RunAutopilot(const AutopilotOptions& o) {
   }
   LearnMission();
   Unreachable.clear();
-
   const int fire = Key(ConfigData.KeyFire), forward = Key(ConfigData.KeyForward);
   const int reload = Key(ConfigData.KeyReload), change = Key(ConfigData.KeyChangeWeapon);
   const int drop = Key(ConfigData.KeyDrop), jump = Key(ConfigData.KeyJump);
@@ -387,7 +386,7 @@ int RunAutopilot(const AutopilotOptions& o) {
     in.frame = f;
     Human& p = Me();
     for (int vk : {reload, change, drop, jump}) in.Hold(vk, false);
-    bool firing = false, moving = false, onTarget = false;
+    bool firing = false, moving = false, onTarget = false, leap = false;
     // Who is in view, and for how long.
     target = -1;
     float targetD = 1e9f;
@@ -447,7 +446,7 @@ int RunAutopilot(const AutopilotOptions& o) {
             path.clear();
             pathAt = 0;
             if (goal.kind != GoalNone) {
-              path = WalkPath(Spot{p.x, p.y, p.z}, goal.at, std::max(goal.near, 0.3f), 25000);
+              path = WalkPath(Spot{p.x, p.y, p.z}, goal.at, std::max(goal.near, 0.3f), 25000, true);
               // No way there on foot: another goal next time.
               if (path.empty() && !(goal.kind == GoalPlace && RouteNext < RouteFile.size())) Unreachable.push_back(goal.at);
             }
@@ -462,17 +461,32 @@ int RunAutopilot(const AutopilotOptions& o) {
           size_t best = pathAt;
           float bestD = 1e9f;
           for (size_t k = pathAt; k < path.size() && k < pathAt + 24; k++) {
-            float d = std::hypot(path[k].x - p.x, path[k].z - p.z);
+            // A ledge's top is no nearer for being straight above.
+            float d = std::hypot(path[k].x - p.x, path[k].z - p.z) + 2.0f * std::fabs(path[k].y - p.y);
             if (d <= bestD) best = k, bestD = d;
           }
           pathAt = best;
           if (pathAt + 1 < path.size() && bestD < 0.6f) pathAt++;
         }
-        // Off the walk (a fall, a push): walk anew from here.
-        if (!path.empty() && std::fabs(path[pathAt].y - p.y) > 0.6f) {
-          path.clear();
-          planned = -1000;
+        // Off the walk (a fall, a push): walk anew from here.  Between a
+        // ledge's foot and its top either level is on the walk.
+        if (!path.empty() && std::fabs(p.vy) < 0.001f) {
+          bool off = true;
+          for (size_t k = pathAt > 0 ? pathAt - 1 : 0; k < path.size() && k <= pathAt + 1; k++)
+            if (std::fabs(path[k].y - p.y) <= 0.6f) off = false;
+          if (off) {
+            if (o.verbose)
+              std::fprintf(stderr, "%5d off the walk at %.2f %.2f %.2f vy %.3f, cell %zu at %.2f\n", f, p.x, p.y, p.z,
+                           p.vy, pathAt, path[pathAt].y);
+            path.clear();
+            planned = -1000;
+          }
         }
+        // A ledge ahead on the walk: jump onto it.
+        for (size_t k = pathAt; k < path.size() && k <= pathAt + 1; k++)
+          if (path[k].y - p.y > 0.35f && std::hypot(path[k].x - p.x, path[k].z - p.z) < 0.9f &&
+              std::fabs(p.vy) < 0.001f)
+            leap = true;
         // A body's width of free line to it, on both sides; after being
         // stuck, only the next cell for a while.
         size_t aim = pathAt;
@@ -568,7 +582,7 @@ int RunAutopilot(const AutopilotOptions& o) {
       bool dodge = target >= 0 && targetD > 4.0f && !onTarget;
       in.Hold(left, (stuckFrames > 20 && stuckFrames < 35) || (dodge && (f / 20) % 2 == 0));
       in.Hold(right, dodge && (f / 20) % 2 == 1);
-      if (stuckFrames == 25) in.Hold(jump, true);
+      if (stuckFrames == 25 || (leap && moving && (f & 1) == 0)) in.Hold(jump, true);
       if (stuckFrames > 40) {
         stuckFrames = 0;
         carefulUntil = f + 60;
