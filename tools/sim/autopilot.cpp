@@ -533,7 +533,9 @@ int RunAutopilot(const AutopilotOptions& o) {
         if (p.weapon[p.slot] == 0 || p.weapon[p.slot] == WeaponCase || !HasRounds(p, p.slot)) {
           bool wantsCase = goal.kind == GoalPickup && goal.who >= 0 && Pickups[goal.who].weapon == WeaponCase;
           bool wantsPickup = goal.kind == GoalPickup && !wantsCase;
-          if (HasRounds(p, 1 - p.slot) && !wantsPickup && !(wantsCase && p.weapon[p.slot] == 0))
+          // An enemy about: the loaded weapon first, whatever the errand.
+          bool danger = target >= 0 || f - lastSight < QuietFrames;
+          if (HasRounds(p, 1 - p.slot) && (danger || (!wantsPickup && !(wantsCase && p.weapon[p.slot] == 0))))
             in.Hold(change, (f & 1) == 0);
           else if (p.weapon[p.slot] != 0 && p.weapon[p.slot] != WeaponCase && !HasRounds(p, p.slot))
             in.Hold(drop, (f & 1) == 0);
@@ -544,8 +546,10 @@ int RunAutopilot(const AutopilotOptions& o) {
           // A lull and a nearly empty magazine: a fresh one before the next fight.
           in.Hold(reload, (f & 1) == 0);
         } else if (goal.kind == GoalPickup && goal.who >= 0 && Pickups[goal.who].weapon == WeaponCase &&
-                   target < 0 && std::hypot(goal.at.x - p.x, goal.at.z - p.z) < 3.0f) {
-          // A hand free for the case: the empty slot, else let the weaker weapon go.
+                   target < 0 && f - lastSight >= QuietFrames &&
+                   std::hypot(goal.at.x - p.x, goal.at.z - p.z) < 3.0f) {
+          // A hand free for the case, once nobody is in sight: the empty
+          // slot, else let the weaker weapon go.
           if (p.weapon[1 - p.slot] == 0) in.Hold(change, (f & 1) == 0);
           else in.Hold(drop, (f & 1) == 0);
         }
