@@ -44,6 +44,7 @@ constexpr int ReplanEvery = 40;
 constexpr float CloseRange = 10.0f;      // nearer, bursts at the head; farther, aimed rounds at the chest
 constexpr float FarRange = 18.0f;
 constexpr int QuietFrames = 60;          // no enemy seen this long: a lull        // farther, one round at a time, the sight let settle
+constexpr float ArticleShotRange = 8.0f;  // an article to break, in sight this near: shot at
 
 float Wrap(float a) {
   while (a > Pi) a -= 2 * Pi;
@@ -241,7 +242,7 @@ Goal ScriptGoal() {
         g.kind = GoalArticle;
         g.who = a;
         g.at = Spot{Articles[a].x, Articles[a].y, Articles[a].z};
-        g.near = 5.0f;
+        g.near = 2.0f;  // walked up to; shot at from wherever it is in sight close by
         return g;
       }
     }
@@ -423,7 +424,7 @@ int RunAutopilot(const AutopilotOptions& o) {
         onTarget = std::fabs(yawErr) < tolerance * 3 && std::fabs(pitchErr) < tolerance * 4;
         firing = canFire && std::fabs(yawErr) < tolerance && std::fabs(pitchErr) < tolerance * 1.5f;
       } else if (goal.kind == GoalArticle && goal.who >= 0 && Articles[goal.who].durability > 0 &&
-                 std::hypot(goal.at.x - p.x, goal.at.z - p.z) < goal.near + 0.5f &&
+                 std::hypot(goal.at.x - p.x, goal.at.z - p.z) < ArticleShotRange &&
                  InView(Articles[goal.who].x, Articles[goal.who].y, Articles[goal.who].z)) {
         const Article& a = Articles[goal.who];
         AimAt(in, a.x, a.y, a.z, &yawErr, &pitchErr);
@@ -447,6 +448,9 @@ int RunAutopilot(const AutopilotOptions& o) {
             pathAt = 0;
             if (goal.kind != GoalNone) {
               path = WalkPath(Spot{p.x, p.y, p.z}, goal.at, std::max(goal.near, 0.3f), 25000, true);
+              // An article out of reach (on a post, behind a rail) is shot from a little off.
+              if (path.empty() && goal.kind == GoalArticle)
+                path = WalkPath(Spot{p.x, p.y, p.z}, goal.at, ArticleShotRange - 2.0f, 25000, true);
               // No way there on foot: another goal next time.
               if (path.empty() && !(goal.kind == GoalPlace && RouteNext < RouteFile.size())) Unreachable.push_back(goal.at);
             }
