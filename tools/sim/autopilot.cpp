@@ -402,7 +402,7 @@ int RunAutopilot(const AutopilotOptions& o) {
       lastSight = f;
     }
     if (o.verbose && f % 30 == 0)
-      std::fprintf(stderr, "%5d at %.2f %.2f %.2f yaw %.2f pitch %.2f state %d\n", f, p.x, p.y, p.z, p.yaw,
+      std::fprintf(stderr, "%5d at %.2f %.2f %.2f vy %.3f yaw %.2f pitch %.2f state %d\n", f, p.x, p.y, p.z, p.vy, p.yaw,
                    p.pitch, p.state);
     if (o.verbose && (p.hp != lastHp || (target >= 0 && f % 15 == 0)))
       std::fprintf(stderr, "%5d hp %d target %d at %.1f, mag %d spare %d weapon %d\n", f, p.hp, target,
@@ -447,10 +447,13 @@ int RunAutopilot(const AutopilotOptions& o) {
             path.clear();
             pathAt = 0;
             if (goal.kind != GoalNone) {
-              path = WalkPath(Spot{p.x, p.y, p.z}, goal.at, std::max(goal.near, 0.3f), 25000, true);
+              // On foot where it can, jumping and dropping only where it must.
+              Spot at{p.x, p.y, p.z};
+              path = WalkPath(at, goal.at, std::max(goal.near, 0.3f), 25000);
+              if (path.empty()) path = WalkPath(at, goal.at, std::max(goal.near, 0.3f), 25000, true);
               // An article out of reach (on a post, behind a rail) is shot from a little off.
               if (path.empty() && goal.kind == GoalArticle)
-                path = WalkPath(Spot{p.x, p.y, p.z}, goal.at, ArticleShotRange - 2.0f, 25000, true);
+                path = WalkPath(at, goal.at, ArticleShotRange - 2.0f, 25000, true);
               // No way there on foot: another goal next time.
               if (path.empty() && !(goal.kind == GoalPlace && RouteNext < RouteFile.size())) Unreachable.push_back(goal.at);
             }
@@ -488,9 +491,12 @@ int RunAutopilot(const AutopilotOptions& o) {
         }
         // A ledge ahead on the walk: jump onto it.
         for (size_t k = pathAt; k < path.size() && k <= pathAt + 1; k++)
-          if (path[k].y - p.y > 0.35f && std::hypot(path[k].x - p.x, path[k].z - p.z) < 0.9f &&
+          if (path[k].y - p.y > 0.35f && std::hypot(path[k].x - p.x, path[k].z - p.z) < 1.2f &&
               std::fabs(p.vy) < 0.001f)
             leap = true;
+        if (o.verbose && f % 30 == 0)
+          for (size_t k = pathAt; k < path.size() && k <= pathAt + 3; k++)
+            std::fprintf(stderr, "      cell %zu at %.2f %.2f %.2f%s\n", k, path[k].x, path[k].y, path[k].z, leap ? " leap" : "");
         // A body's width of free line to it, on both sides; after being
         // stuck, only the next cell for a while.
         size_t aim = pathAt;
@@ -498,11 +504,13 @@ int RunAutopilot(const AutopilotOptions& o) {
           float dx = path[k].x - p.x, dz = path[k].z - p.z, len = std::hypot(dx, dz);
           float sx = len > 0.01f ? -dz / len * 0.32f : 0, sz = len > 0.01f ? dx / len * 0.32f : 0;
           bool blocked = false;
-          for (float side : {-1.0f, 0.0f, 1.0f}) {
-            Vec3 a{p.x + side * sx, p.y + 0.6f, p.z + side * sz};
-            Vec3 b{path[k].x + side * sx, path[k].y + 0.6f, path[k].z + side * sz};
-            if (SegmentBlocked(a, b)) blocked = true;
-          }
+          // Knee height as well: the side of a ramp or a ledge is lower than the hips.
+          for (float side : {-1.0f, 0.0f, 1.0f})
+            for (float h : {0.25f, 0.6f}) {
+              Vec3 a{p.x + side * sx, p.y + h, p.z + side * sz};
+              Vec3 b{path[k].x + side * sx, path[k].y + h, path[k].z + side * sz};
+              if (SegmentBlocked(a, b)) blocked = true;
+            }
           if (blocked) break;
           aim = k;
         }
@@ -512,6 +520,8 @@ int RunAutopilot(const AutopilotOptions& o) {
             std::hypot(goal.at.x - p.x, goal.at.z - p.z) < 1.2f) {
           path.assign(1, Spot{Pickups[goal.who].x, p.y, Pickups[goal.who].z});
           pathAt = aim = 0;
+          // One lying on a table or a desk: jump up to it.
+          if (Pickups[goal.who].y - p.y > 0.35f && std::fabs(p.vy) < 0.001f) leap = true;
         }
         if (!path.empty()) {
           const Spot& w = path[aim];

@@ -83,9 +83,11 @@ std::vector<Spot> WalkPath(const Spot& from, const Spot& goal, float near, int l
         for (int k = c; k >= 0; k = parent[k]) path.push_back(cells[k]);
         return std::vector<Spot>(path.rbegin(), path.rend());
       }
-      for (int k = 0; k < 4; k++) {
-        float nx = s.x + (k == 0 ? WalkCell : k == 1 ? -WalkCell : 0);
-        float nz = s.z + (k == 2 ? WalkCell : k == 3 ? -WalkCell : 0);
+      // A leap may also clear a whole cell: off a desk past its edge, over a gap.
+      for (int k = 0; k < (leaps ? 8 : 4); k++) {
+        float reach = k < 4 ? WalkCell : 2 * WalkCell;
+        float nx = s.x + (k % 4 == 0 ? reach : k % 4 == 1 ? -reach : 0);
+        float nz = s.z + (k % 4 == 2 ? reach : k % 4 == 3 ? -reach : 0);
         Spot n;
         if (!WalkStep(s, nx, nz, &n, margin, leaps)) continue;
         Key kk = key(n);
