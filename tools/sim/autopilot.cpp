@@ -411,6 +411,11 @@ int RunAutopilot(const AutopilotOptions& o) {
       threatYaw = p.hitFrom * Pi / 180.0f;
       threatUntil = f + 30;
     }
+    if (o.verbose && p.hp <= 0 && lastHp > 0)
+      for (int i = 0; i < MaxHumans; i++)
+        if (Enemy(i) && !SegmentBlocked(EyeOf(p), EyeOf(Humans[i])))
+          std::fprintf(stderr, "%5d killed; in sight: %d at %.1f %.1f %.1f, %.1f away\n", f, i, Humans[i].x, Humans[i].y,
+                       Humans[i].z, std::hypot(Humans[i].x - p.x, Humans[i].z - p.z));
     if (MissionResult == 0 && p.state != HumanDead && p.state != HumanDying) {
       float yawErr = 0, pitchErr = 0;
       bool canFire = p.state == HumanActive && HasRounds(p, p.slot) && p.magazine[p.slot] > 0;
