@@ -44,6 +44,7 @@ constexpr int ReplanEvery = 40;
 constexpr float CloseRange = 10.0f;      // nearer, bursts at the head; farther, aimed rounds at the chest
 constexpr float FarRange = 18.0f;
 constexpr int QuietFrames = 60;          // no enemy seen this long: a lull        // farther, one round at a time, the sight let settle
+constexpr float FollowerLost = 8.0f;      // one who follows, farther off than this, is fetched
 constexpr float ArticleShotRange = 8.0f;  // an article to break, in sight this near: shot at
 
 float Wrap(float a) {
@@ -205,6 +206,14 @@ Goal ScriptGoal() {
     if (at < 0 || at >= MapPointCount) continue;
     const MapPoint& m = MapPoints[at];
     int x = CharacterOfPoint(m.p2);
+    if (m.type == 13 && x >= 0 && x != PlayerIndex && Alive(Humans[x]) &&
+        std::hypot(Humans[x].x - p.x, Humans[x].z - p.z) > FollowerLost) {
+      // Someone following has fallen behind: back to fetch them.
+      g.kind = GoalPlace;
+      g.at = Spot{Humans[x].x, Humans[x].y, Humans[x].z};
+      g.near = 3.0f;
+      return g;
+    }
     if (m.type == 13 && x >= 0) {
       g.kind = GoalPlace;
       g.at = Spot{m.x, m.y, m.z};
