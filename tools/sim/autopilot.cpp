@@ -189,6 +189,8 @@ int NearestPickup(int weapon, float within) {
   const Human& p = Me();
   for (int i = 0; i < MaxPickups; i++) {
     if (Pickups[i].weapon == 0 || (weapon >= 0 && Pickups[i].weapon != weapon)) continue;
+    // An emptied weapon someone let fall is no use.
+    if (Pickups[i].weapon != WeaponCase && Pickups[i].magazine + Pickups[i].spare == 0) continue;
     float d = std::hypot(Pickups[i].x - p.x, Pickups[i].z - p.z);
     if (GaveUp(Spot{Pickups[i].x, Pickups[i].y, Pickups[i].z})) continue;
     if (d < bestD && std::fabs(Pickups[i].y - p.y) < 1.5f) best = i, bestD = d;
@@ -268,9 +270,12 @@ Goal ScriptGoal() {
 
 Goal ChooseGoal() {
   const Human& p = Me();
-  // A free hand and a weapon close by: take it.
-  if (p.weapon[p.slot] == 0 || !HasRounds(p, p.slot)) {
-    int k = NearestPickup(-1, 8.0f);
+  // A free hand and a weapon close by: take it (not while carrying the case,
+  // which fills the hand until it is delivered).
+  if ((p.weapon[p.slot] == 0 || !HasRounds(p, p.slot)) && !Carries(p, WeaponCase)) {
+    // Nothing left to shoot with at all: any weapon, however far.
+    bool unarmed = !HasRounds(p, 0) && !HasRounds(p, 1);
+    int k = NearestPickup(-1, unarmed ? 60.0f : 8.0f);
     if (k >= 0 && Pickups[k].weapon != WeaponCase) {
       Goal g;
       g.kind = GoalPickup;
@@ -411,7 +416,7 @@ int RunAutopilot(const AutopilotOptions& o) {
       lastSight = f;
     }
     if (o.verbose && f % 30 == 0)
-      std::fprintf(stderr, "%5d at %.2f %.2f %.2f vy %.3f yaw %.2f pitch %.2f state %d\n", f, p.x, p.y, p.z, p.vy, p.yaw,
+      std::fprintf(stderr, "%5d at %.2f %.2f %.2f vy %.3f hands %d %d slot %d yaw %.2f pitch %.2f state %d\n", f, p.x, p.y, p.z, p.vy, p.weapon[0], p.weapon[1], p.slot, p.yaw,
                    p.pitch, p.state);
     if (o.verbose && (p.hp != lastHp || (target >= 0 && f % 15 == 0)))
       std::fprintf(stderr, "%5d hp %d target %d at %.1f, mag %d spare %d weapon %d\n", f, p.hp, target,
@@ -428,6 +433,8 @@ int RunAutopilot(const AutopilotOptions& o) {
     if (MissionResult == 0 && p.state != HumanDead && p.state != HumanDying) {
       float yawErr = 0, pitchErr = 0;
       bool canFire = p.state == HumanActive && HasRounds(p, p.slot) && p.magazine[p.slot] > 0;
+      // With nothing to shoot, an enemy in sight is no reason to stand: off for a weapon.
+      if (!HasRounds(p, 0) && !HasRounds(p, 1)) target = -1;
       if (target >= 0) {
         const Human& t = Humans[target];
         // Close by, the head, where one round ends the fight; farther off the
@@ -561,8 +568,11 @@ int RunAutopilot(const AutopilotOptions& o) {
         if (p.weapon[p.slot] == 0 || p.weapon[p.slot] == WeaponCase || !HasRounds(p, p.slot)) {
           bool wantsCase = goal.kind == GoalPickup && goal.who >= 0 && Pickups[goal.who].weapon == WeaponCase;
           bool wantsPickup = goal.kind == GoalPickup && !wantsCase;
-          // An enemy about: the loaded weapon first, whatever the errand.
-          bool danger = target >= 0 || f - lastSight < QuietFrames;
+          // An enemy about: the loaded weapon first, whatever the errand,
+          // but for the last steps onto the case with nobody close in sight.
+          bool atCase = wantsCase && std::hypot(goal.at.x - p.x, goal.at.z - p.z) < 3.0f &&
+                        (target < 0 || targetD > 20.0f);
+          bool danger = (target >= 0 || f - lastSight < QuietFrames) && !atCase;
           if (HasRounds(p, 1 - p.slot) && (danger || (!wantsPickup && !(wantsCase && p.weapon[p.slot] == 0))))
             in.Hold(change, (f & 1) == 0);
           else if (p.weapon[p.slot] != 0 && p.weapon[p.slot] != WeaponCase && !HasRounds(p, p.slot))
@@ -574,10 +584,10 @@ int RunAutopilot(const AutopilotOptions& o) {
           // A lull and a nearly empty magazine: a fresh one before the next fight.
           in.Hold(reload, (f & 1) == 0);
         } else if (goal.kind == GoalPickup && goal.who >= 0 && Pickups[goal.who].weapon == WeaponCase &&
-                   target < 0 && f - lastSight >= QuietFrames &&
+                   (target < 0 || targetD > 20.0f) &&
                    std::hypot(goal.at.x - p.x, goal.at.z - p.z) < 3.0f) {
-          // A hand free for the case, once nobody is in sight: the empty
-          // slot, else let the weaker weapon go.
+          // A hand free for the case, once nobody close is in sight: the
+          // empty slot, else let the weaker weapon go.
           if (p.weapon[1 - p.slot] == 0) in.Hold(change, (f & 1) == 0);
           else in.Hold(drop, (f & 1) == 0);
         }
