@@ -97,6 +97,7 @@ std::vector<Spot> EnemyStarts;  // the briefing plan's marks
 std::vector<bool> StartVisited;
 bool Spared[MaxHumans];         // hostages and followers: never shot
 std::vector<Spot> Unreachable;  // goals no walk was found to: tried no more
+std::vector<Spot> StuckAt;      // cells a body was stuck making for: walked round
 
 bool GaveUp(const Spot& s) {
   for (const Spot& u : Unreachable)
@@ -384,6 +385,8 @@ int RunAutopilot(const AutopilotOptions& o) {
   }
   LearnMission();
   Unreachable.clear();
+  StuckAt.clear();
+  Spot lastStuck{1e9f, 0, 1e9f};
   const int fire = Key(ConfigData.KeyFire), forward = Key(ConfigData.KeyForward);
   const int reload = Key(ConfigData.KeyReload), change = Key(ConfigData.KeyChangeWeapon);
   const int drop = Key(ConfigData.KeyDrop), jump = Key(ConfigData.KeyJump);
@@ -470,11 +473,11 @@ int RunAutopilot(const AutopilotOptions& o) {
             if (goal.kind != GoalNone) {
               // On foot where it can, jumping and dropping only where it must.
               Spot at{p.x, p.y, p.z};
-              path = WalkPath(at, goal.at, std::max(goal.near, 0.3f), 25000);
-              if (path.empty()) path = WalkPath(at, goal.at, std::max(goal.near, 0.3f), 25000, true);
+              path = WalkPath(at, goal.at, std::max(goal.near, 0.3f), 25000, false, &StuckAt);
+              if (path.empty()) path = WalkPath(at, goal.at, std::max(goal.near, 0.3f), 25000, true, &StuckAt);
               // An article out of reach (on a post, behind a rail) is shot from a little off.
               if (path.empty() && goal.kind == GoalArticle)
-                path = WalkPath(at, goal.at, ArticleShotRange - 2.0f, 25000, true);
+                path = WalkPath(at, goal.at, ArticleShotRange - 2.0f, 25000, true, &StuckAt);
               // No way there on foot: another goal next time.
               if (path.empty() && !(goal.kind == GoalPlace && RouteNext < RouteFile.size())) Unreachable.push_back(goal.at);
             }
@@ -628,6 +631,17 @@ int RunAutopilot(const AutopilotOptions& o) {
       if (stuckFrames > 40) {
         stuckFrames = 0;
         carefulUntil = f + 60;
+        // Stuck here before: the cell it was making for is walked round from now on.
+        bool again = std::hypot(p.x - lastStuck.x, p.z - lastStuck.z) < 0.5f;
+        lastStuck = Spot{p.x, p.y, p.z};
+        if (again && !path.empty()) {
+          size_t next = std::min(pathAt + 1, path.size() - 1);
+          StuckAt.push_back(path[next]);
+          if (o.verbose)
+            std::fprintf(stderr, "%5d stuck again at %.2f %.2f: avoids %.2f %.2f\n", f, p.x, p.z, path[next].x, path[next].z);
+          path.clear();
+          planned = -1000;
+        }
       }
       lastX = p.x;
       lastZ = p.z;
