@@ -98,6 +98,13 @@ std::vector<bool> StartVisited;
 bool Spared[MaxHumans];         // hostages and followers: never shot
 std::vector<Spot> Unreachable;  // goals no walk was found to: tried no more
 std::vector<Spot> StuckAt;      // cells a body was stuck making for: walked round
+std::vector<Spot> SightTried;   // goals out of reach already walked within sight of
+
+bool GaveUpSight(const Spot& s) {
+  for (const Spot& u : SightTried)
+    if (std::hypot(u.x - s.x, u.z - s.z) < 1.0f && std::fabs(u.y - s.y) < 1.0f) return true;
+  return false;
+}
 
 bool GaveUp(const Spot& s) {
   for (const Spot& u : Unreachable)
@@ -386,6 +393,7 @@ int RunAutopilot(const AutopilotOptions& o) {
   LearnMission();
   Unreachable.clear();
   StuckAt.clear();
+  SightTried.clear();
   Spot lastStuck{1e9f, 0, 1e9f};
   const int fire = Key(ConfigData.KeyFire), forward = Key(ConfigData.KeyForward);
   const int reload = Key(ConfigData.KeyReload), change = Key(ConfigData.KeyChangeWeapon);
@@ -478,6 +486,13 @@ int RunAutopilot(const AutopilotOptions& o) {
               // An article out of reach (on a post, behind a rail) is shot from a little off.
               if (path.empty() && goal.kind == GoalArticle)
                 path = WalkPath(at, goal.at, ArticleShotRange - 2.0f, 25000, true, &StuckAt);
+              // An enemy's place out of reach (a tower top, a roof): somewhere within
+              // sight of it, to shoot from.
+              if (path.empty() && (goal.kind == GoalKill || goal.kind == GoalPlace) &&
+                  !(goal.kind == GoalPlace && RouteNext < RouteFile.size()) && !GaveUpSight(goal.at)) {
+                path = WalkPath(at, goal.at, SightNear + 2.0f, 25000, true, &StuckAt);
+                SightTried.push_back(goal.at);
+              }
               // No way there on foot: another goal next time.
               if (path.empty() && !(goal.kind == GoalPlace && RouteNext < RouteFile.size())) Unreachable.push_back(goal.at);
             }
