@@ -44,6 +44,7 @@ constexpr int ReplanEvery = 40;
 constexpr float CloseRange = 10.0f;      // nearer, bursts at the head; farther, aimed rounds at the chest
 constexpr float FarRange = 18.0f;
 constexpr int QuietFrames = 60;          // no enemy seen this long: a lull        // farther, one round at a time, the sight let settle
+constexpr float HoldTurn = 0.035f;         // radians a frame, looking round while it holds a place
 constexpr float FollowerLost = 8.0f;      // one who follows, farther off than this, is fetched
 constexpr float ArticleShotRange = 8.0f;  // an article to break, in sight this near: shot at
 
@@ -93,6 +94,7 @@ int Key(uint8_t binding) { return BoundKey(binding); }
 
 std::vector<Spot> RouteFile;   // waypoints of a route file, walked first
 size_t RouteNext = 0;
+std::vector<int> RouteWait;    // frames to hold at each waypoint, looking round
 std::vector<Spot> EnemyStarts;  // the briefing plan's marks
 std::vector<bool> StartVisited;
 bool Spared[MaxHumans];         // hostages and followers: never shot
@@ -168,13 +170,19 @@ bool ReadRoute(const std::string& path, std::string* error) {
       *error = path + ":" + std::to_string(n) + ": a waypoint is X Z [level Y]";
       return false;
     }
-    if (words >> word) {
-      if (word != "level" || !(words >> y)) {
-        *error = path + ":" + std::to_string(n) + ": a waypoint is X Z [level Y]";
+    float wait = 0;
+    const std::string form = ": a waypoint is X Z [level Y] [wait SECONDS]";
+    while (words >> word) {
+      bool ok = word == "level" ? static_cast<bool>(words >> y)
+                : word == "wait" ? static_cast<bool>(words >> wait) && wait >= 0 && wait <= 600
+                                 : false;
+      if (!ok) {
+        *error = path + ":" + std::to_string(n) + form;
         return false;
       }
     }
     RouteFile.push_back(Spot{x, y, z});
+    RouteWait.push_back(static_cast<int>(wait * 33.33f));
   }
   return true;
 }
@@ -356,6 +364,7 @@ int RunAutopilot(const AutopilotOptions& o) {
   UseHeadlessGame(false);
   std::string error;
   RouteFile.clear();
+  RouteWait.clear();
   RouteNext = 0;
   if (!o.route.empty() && !ReadRoute(o.route, &error)) {
     std::fprintf(stderr, "selkhar-sim: %s\n", error.c_str());
@@ -405,7 +414,7 @@ int RunAutopilot(const AutopilotOptions& o) {
   Goal goal;
   int planned = -1000, burst = 0, target = -1, lastHp = Me().hp, stuckFrames = 0, threatUntil = -1;
   float threatYaw = 0;
-  int carefulUntil = -1, lastSight = -1000;
+  int carefulUntil = -1, lastSight = -1000, holdUntil = -1;
   float lastX = Me().x, lastZ = Me().z;
   int frames = 0;
   for (int f = 0; f < o.maxFrames && Running && GameState == Mission; f++) {
@@ -465,6 +474,12 @@ int RunAutopilot(const AutopilotOptions& o) {
         // Hit from out of view: turn the way it came from, and look level.
         in.dx = Pixels(Wrap(threatYaw - p.yaw));
         int py = Pixels(-0.05f - p.pitch);
+        in.dy = ConfigData.InvertMouse ? py : -py;
+      } else if (f < holdUntil) {
+        // Holding a place the route names: turning round slowly, watching
+        // every way in turn, eyes level.
+        in.dx = Pixels(HoldTurn);
+        int py = Pixels(-0.03f - p.pitch);
         in.dy = ConfigData.InvertMouse ? py : -py;
       } else {
         // Walk the goal's path.
@@ -573,7 +588,7 @@ int RunAutopilot(const AutopilotOptions& o) {
             std::fprintf(stderr, "      walk to %.2f %.2f (cell %zu of %zu, aim %zu) yaw error %.2f\n", w.x,
                          w.z, pathAt, path.size(), aim, yawErr);
           if (aim + 1 >= path.size() && std::hypot(w.x - p.x, w.z - p.z) < std::max(goal.near, 0.15f)) {
-            if (goal.kind == GoalPlace && RouteNext < RouteFile.size()) RouteNext++;
+            if (goal.kind == GoalPlace && RouteNext < RouteFile.size()) holdUntil = f + RouteWait[RouteNext++];
             path.clear();
           }
         } else if (goal.kind == GoalNone) {
