@@ -44,6 +44,7 @@ constexpr int ReplanEvery = 40;
 constexpr float CloseRange = 10.0f;      // nearer, bursts at the head; farther, aimed rounds at the chest
 constexpr float FarRange = 18.0f;
 constexpr int QuietFrames = 60;          // no enemy seen this long: a lull        // farther, one round at a time, the sight let settle
+constexpr float ArmsLength = 4.0f;         // an enemy nearer than this is backed away from
 constexpr float HoldTurn = 0.035f;         // radians a frame, looking round while it holds a place
 constexpr float FollowerLost = 8.0f;      // one who follows, farther off than this, is fetched
 constexpr float ArticleShotRange = 8.0f;  // an article to break, in sight this near: shot at
@@ -525,6 +526,8 @@ int RunAutopilot(const AutopilotOptions& o) {
             // A ledge's top is no nearer for being straight above.
             float d = std::hypot(path[k].x - p.x, path[k].z - p.z) + 2.0f * std::fabs(path[k].y - p.y);
             if (d <= bestD) best = k, bestD = d;
+            // Nothing past a ledge still to be jumped onto counts as reached.
+            if (path[k].y - p.y > 0.35f) break;
           }
           pathAt = best;
           if (pathAt + 1 < path.size() && bestD < 0.6f) pathAt++;
@@ -650,7 +653,9 @@ int RunAutopilot(const AutopilotOptions& o) {
       in.Hold(Key(ConfigData.KeyWalk), moving && target < 0 && Kills > 0);
       // Hurt in a fight: give ground between rounds, out of the enemy's line.
       // A moving body scatters its own rounds, so it stands to shoot.
-      in.Hold(back, target >= 0 && p.hp * 2 < fullHp && !onTarget);
+      // One at arm's length is backed away from even while shooting: a grip
+      // or a blow at that range costs more than a scattered round.
+      in.Hold(back, target >= 0 && ((p.hp * 2 < fullHp && !onTarget) || targetD < ArmsLength));
       // In a fight, side steps one way and the other while the aim comes
       // round: a moving body is harder to hit.
       const int right = Key(ConfigData.KeyStrafeRight);
