@@ -217,6 +217,16 @@ int NearestPickup(int weapon, float within) {
 
 bool HasRounds(const Human& h, int slot) { return h.weapon[slot] != 0 && h.weapon[slot] != WeaponCase && h.magazine[slot] + h.spare[slot] > 0; }
 
+// Whether a script chain from this point ends in failure.
+bool LeadsToFailure(int point) {
+  for (int k = 0; k < MapPointCount && point >= 0 && point < MapPointCount; k++) {
+    if (MapPoints[point].type == PointFailure) return true;
+    if (MapPoints[point].type == PointSuccess) return false;
+    point = MapPoints[point].p3;
+  }
+  return false;
+}
+
 Goal ScriptGoal() {
   Goal g;
   const Human& p = Me();
@@ -274,7 +284,9 @@ Goal ScriptGoal() {
         return g;
       }
     }
-    if (m.type == 12 && x >= 0 && Alive(Humans[x])) {
+    // "When X is dead" is an order to kill X only on the way to success, and
+    // only when X is an enemy: in a defence it is the friend to keep alive.
+    if (m.type == PointWaitDead && x >= 0 && Alive(Humans[x]) && Enemy(x) && !LeadsToFailure(at)) {
       g.kind = GoalKill;
       g.who = x;
       g.at = Spot{Humans[x].x, Humans[x].y, Humans[x].z};
