@@ -22,6 +22,7 @@ bool OwnVideo = false;            // we started SDL's video subsystem
 bool Offscreen = false;
 SDL_GLContext Context = nullptr;
 char Renderer[128] = "";
+constexpr const char* DrawingThreads = "4";
 
 // Mesa's software rasterizer mallocs and frees tens of kilobytes of scene
 // and vertex storage around every draw that changes state.  With glibc's
@@ -46,6 +47,7 @@ void SetContextAttributes() {
 }
 
 int Open() {
+  GfxGlSetDriverDefaults();  // for the display the offscreen device opens
   Offscreen = GfxGlWantsOffscreen() || OsIsHeadless();
   if (!Offscreen) {
     Window = OsSdlWindow();
@@ -199,6 +201,13 @@ bool ReadBack(uint32_t* argb) {
 }
 
 }  // namespace
+
+// Mesa's software rasterizer starts a drawing thread per core.  A 640 x 480
+// frame is too small to share among many: each thread more costs more in
+// waking, handing over and cache misses than it saves, and the waking is paid
+// on the game's own thread.  A few keep the busiest frame well inside 30 ms.
+// A player's own LP_NUM_THREADS wins; other drivers ignore it.
+void GfxGlSetDriverDefaults() { setenv("LP_NUM_THREADS", DrawingThreads, 0); }
 
 bool GfxPresentInto(int w, int h, uint32_t* argb) {
   if (!Context || w <= 0 || h <= 0 || GfxBackend() == GFX_BACKEND_RECORDING) return false;

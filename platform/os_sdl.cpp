@@ -114,6 +114,7 @@ uint64_t ElapsedNanos() {
 }
 
 bool CreateWindow(const char* title, bool fullScreen, char* error, int errorSize) {
+  GfxGlSetDriverDefaults();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     const char* display = getenv("DISPLAY");
     const char* wayland = getenv("WAYLAND_DISPLAY");

@@ -6,3 +6,6 @@ struct SDL_Window;
 
 SDL_Window* OsSdlWindow();  // null before OsCreateWindow or under the headless os
 bool OsSdlFullScreen();
+// The GL device's choices for the driver, made in the environment before
+// SDL opens the display (Mesa reads them when it first loads).
+void GfxGlSetDriverDefaults();
