@@ -267,7 +267,7 @@ void Sleep(uint32_t ms) { SDL_Delay(ms); }
 // The system wakes a sleeper late by its timer slack (50 us unless asked)
 // and the time the scheduler takes; with the slack made small, waking this
 // much before the millisecond starts still leaves the spin after it short.
-constexpr uint64_t WakeEarlyNanos = 100000;
+constexpr uint64_t WakeEarlyNanos = 30000;
 constexpr unsigned long TimerSlackNanos = 5000;
 
 void SleepUntil(uint32_t ms) {
