@@ -45,6 +45,15 @@ void SetFixedRenderStates() {
   GfxSetAlphaFunc(GFX_CMP_GREATER, 1);
 }
 
+void LoadFixedTextures() {
+  for (int slot = 0; slot < TextureSlotCount; slot++) {
+    // The glyph atlas has one level only, so its cells never blur into each other.
+    if (TextureSlotFiles[slot] && slot != GlyphAtlasSlot)
+      LoadTextureSlot(slot, TextureSlotFiles[slot], 0);
+  }
+  LoadTextureSlot(GlyphAtlasSlot, TextureSlotFiles[GlyphAtlasSlot], 1);
+}
+
 int CreateDisplay() {
   if (!GfxOpen()) {
     ShowDeviceError("Direct3Dの作成に失敗しました");
@@ -61,12 +70,7 @@ int CreateDisplay() {
     ShowDeviceError("Direct3Dの初期化に失敗しました");
     return 0;
   }
-  for (int slot = 0; slot < TextureSlotCount; slot++) {
-    // The glyph atlas has one level only, so its cells never blur into each other.
-    if (TextureSlotFiles[slot] && slot != GlyphAtlasSlot)
-      LoadTextureSlot(slot, TextureSlotFiles[slot], 0);
-  }
-  LoadTextureSlot(GlyphAtlasSlot, TextureSlotFiles[GlyphAtlasSlot], 1);
+  LoadFixedTextures();
   SetFixedRenderStates();
   return 1;
 }
