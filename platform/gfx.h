@@ -142,6 +142,12 @@ using GfxTexture = GfxTextureRec*;
 // levels: 1.. the number of mip levels, 0 = the full chain; the smaller
 // levels are box-filtered from the first.  Null on failure.
 GfxTexture GfxCreateTexture(int width, int height, int levels, const uint32_t* argb);
+// The same with levels [0, givenLevels) given ready-made (each half the size
+// of the one before, as the box filter makes them); the rest are made.
+// opaque: 1 or 0 when the caller knows whether every alpha of level 0 is
+// 255, -1 to have it looked at.
+GfxTexture GfxCreateTextureChain(int width, int height, int levels,
+                                 const uint32_t* const* given, int givenLevels, int opaque);
 void GfxReleaseTexture(GfxTexture texture);
 // Replaces all the pixels of a texture (same size); the smaller levels are
 // made again.  False on a null texture or pixels.

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/image_mips.h"
 #include "platform/os.h"
+#include "platform/os_regular_file.h"
 
 namespace {
 // No texture file of the game comes near this; a bigger one is not read.
@@ -37,27 +39,66 @@ bool ImageDecode(const uint8_t* data, size_t size, ImageArgb* out) {
   return ok;
 }
 
-bool ImageLoadFile(const char* path, ImageArgb* out) {
-  if (!out) return false;
-  *out = ImageArgb{};
-  if (!path) return false;
-  FILE* f = OsOpenFile(path, "rb");
+namespace {
+
+// The whole of an open file (closed here); false when it is empty, too big
+// or cannot be read to its end.
+bool ReadAll(FILE* f, std::vector<uint8_t>* bytes) {
+  bytes->clear();
   if (!f) return false;
-  std::vector<uint8_t> bytes;
   bool ok = fseek(f, 0, SEEK_END) == 0;
   long size = ok ? ftell(f) : -1;
   if (size > 0 && size <= MaxFileBytes && fseek(f, 0, SEEK_SET) == 0) {
-    bytes.resize(static_cast<size_t>(size));
-    ok = fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    bytes->resize(static_cast<size_t>(size));
+    ok = fread(bytes->data(), 1, bytes->size(), f) == bytes->size();
   } else {
     ok = false;
   }
   fclose(f);
-  return ok && ImageDecode(bytes.data(), bytes.size(), out);
+  return ok;
+}
+
+}  // namespace
+
+bool ImageLoadFile(const char* path, ImageArgb* out) {
+  if (!out) return false;
+  *out = ImageArgb{};
+  if (!path) return false;
+  std::vector<uint8_t> bytes;
+  return ReadAll(OsOpenFile(path, "rb"), &bytes) && ImageDecode(bytes.data(), bytes.size(), out);
 }
 
 GfxTexture ImageLoadTexture(const char* path, int levels) {
+  if (!path || levels < 0) return nullptr;
+  char resolved[4096];
+  if (!OsResolvePath(path, resolved, sizeof resolved)) return nullptr;
   ImageArgb image;
-  if (!ImageLoadFile(path, &image)) return nullptr;
-  return GfxCreateTexture(image.width, image.height, levels, image.pixels.data());
+  std::vector<uint8_t> bytes;
+  if (!ReadAll(OpenRegularFileForReading(resolved), &bytes) ||
+      !ImageDecode(bytes.data(), bytes.size(), &image))
+    return nullptr;
+  bytes = {};
+  const int w = image.width, h = image.height;
+  const int full = ImageFullChainLevels(w, h);
+  const int wanted = levels == 0 || levels > full ? full : levels;
+  const ImagePixelSum sum = ImageSumPixels(image.pixels.data(), image.pixels.size());
+  // The smaller levels made when the content was built sit beside the
+  // picture itself, under its resolved name.
+  const uint32_t* given[ImageMaxLevels] = {image.pixels.data()};
+  int have = 1;
+  char chainPath[sizeof resolved + 4];
+  if (wanted > 1 && snprintf(chainPath, sizeof chainPath, "%s.mip", resolved) <
+                        static_cast<int>(sizeof chainPath) &&
+      ReadAll(OpenRegularFileForReading(chainPath), &bytes)) {
+    int stored = ImageChainMatches(bytes.data(), bytes.size(), w, h, sum.checksum);
+    const uint8_t* at = bytes.data() + ImageChainHeaderBytes;
+    int lw = w, lh = h;
+    for (; have < stored && have < wanted && have < ImageMaxLevels; have++) {
+      lw = ImageHalfSide(lw);
+      lh = ImageHalfSide(lh);
+      given[have] = reinterpret_cast<const uint32_t*>(at);
+      at += static_cast<size_t>(lw) * lh * 4;
+    }
+  }
+  return GfxCreateTextureChain(w, h, wanted, given, have, sum.opaque ? 1 : 0);
 }

@@ -17,6 +17,7 @@ struct ImageArgb {
 
 // Largest side a decoder accepts; bigger files fail rather than exhaust memory.
 constexpr int ImageMaxSide = 4096;
+constexpr int ImageMaxLevels = 13;  // a full chain of that side
 
 enum ImageType { IMAGE_UNKNOWN = 0, IMAGE_BMP, IMAGE_TGA, IMAGE_DDS, IMAGE_PNG, IMAGE_JPEG };
 // The type is found from the bytes (TGA, which has no signature, last).
@@ -34,8 +35,9 @@ bool ImageDecodeJpeg(const uint8_t* data, size_t size, ImageArgb* out);
 bool ImageLoadFile(const char* path, ImageArgb* out);
 
 // Loads a texture file into an A8R8G8B8 device texture with `levels` mip
-// levels (0 = the full chain).  Null when the file is missing or does not
-// decode; nothing is reported.
+// levels (0 = the full chain).  The smaller levels come from the picture's
+// chain file (image_mips.h) when one matches it, else they are made here.
+// Null when the file is missing or does not decode; nothing is reported.
 GfxTexture ImageLoadTexture(const char* path, int levels);
 
 // Writes ARGB pixels as a PNG file (8-bit RGBA).
