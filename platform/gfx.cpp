@@ -294,6 +294,12 @@ bool GfxUpdateTexture(GfxTexture texture, const uint32_t* argb) {
   return done;
 }
 
+bool GfxReadTextureLevel(GfxTexture texture, int level, uint32_t* argb) {
+  if (!texture || !argb || !HaveDevice || Recording() || level < 0 || level >= texture->levels)
+    return false;
+  return GfxGlReadTextureLevel(texture, level, argb);
+}
+
 int GfxTextureWidth(GfxTexture texture) { return texture ? texture->width : 0; }
 int GfxTextureHeight(GfxTexture texture) { return texture ? texture->height : 0; }
 int GfxTextureLevels(GfxTexture texture) { return texture ? texture->levels : 0; }

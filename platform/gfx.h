@@ -152,6 +152,10 @@ void GfxReleaseTexture(GfxTexture texture);
 // Replaces all the pixels of a texture (same size); the smaller levels are
 // made again.  False on a null texture or pixels.
 bool GfxUpdateTexture(GfxTexture texture, const uint32_t* argb);
+// The pixels of one level as the device holds them (ARGB, top row first;
+// each level half the size of the one before).  GL devices only: for tests
+// and tools, never a frame.
+bool GfxReadTextureLevel(GfxTexture texture, int level, uint32_t* argb);
 int GfxTextureWidth(GfxTexture texture);
 int GfxTextureHeight(GfxTexture texture);
 int GfxTextureLevels(GfxTexture texture);

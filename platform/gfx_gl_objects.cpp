@@ -146,6 +146,16 @@ bool GfxGlUpdateTexture(GfxTextureRec* t, const uint32_t* const* levels) {
   return true;
 }
 
+bool GfxGlReadTextureLevel(GfxTextureRec* t, int level, uint32_t* argb) {
+  if (!t->name) return false;
+  GfxGlFlush();
+  glBindTexture(GL_TEXTURE_2D, t->name);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glGetTexImage(GL_TEXTURE_2D, level, GL_BGRA, GL_UNSIGNED_BYTE, argb);
+  GfxGlInvalidateState();
+  return glGetError() == GL_NO_ERROR;
+}
+
 void GfxGlReleaseTexture(GfxTextureRec* t) {
   GfxGlFlush();
   if (t->name) glDeleteTextures(1, &t->name);

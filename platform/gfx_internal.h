@@ -81,5 +81,8 @@ void GfxRecordCall(const char* format, ...) __attribute__((format(printf, 1, 2))
 void GfxRecordDraw(const GfxState& state, GfxPrimitive type, int primitiveCount,
                    const void* vertices, int vertexCount);
 
+// The pixels of one level of a GL texture, top row first.
+bool GfxGlReadTextureLevel(GfxTextureRec* texture, int level, uint32_t* argb);
+
 // Whether the GL backend draws on its own hidden offscreen window.
 bool GfxGlWantsOffscreen();

@@ -68,6 +68,17 @@ bool ImageLoadFile(const char* path, ImageArgb* out) {
   return ReadAll(OsOpenFile(path, "rb"), &bytes) && ImageDecode(bytes.data(), bytes.size(), out);
 }
 
+int ImageReadChain(const char* picturePath, int width, int height, uint64_t checksum, int wanted,
+                   std::vector<uint8_t>* bytes, const uint32_t** levels) {
+  if (!picturePath || !bytes || !levels || wanted < 2) return 1;
+  char chainPath[4200];
+  int length = snprintf(chainPath, sizeof chainPath, "%s.mip", picturePath);
+  if (length < 0 || length >= static_cast<int>(sizeof chainPath) ||
+      !ReadAll(OpenRegularFileForReading(chainPath), bytes))
+    return 1;
+  return ImageChainLevels(bytes->data(), bytes->size(), width, height, checksum, wanted, levels);
+}
+
 GfxTexture ImageLoadTexture(const char* path, int levels) {
   if (!path || levels < 0) return nullptr;
   char resolved[4096];
@@ -78,27 +89,12 @@ GfxTexture ImageLoadTexture(const char* path, int levels) {
       !ImageDecode(bytes.data(), bytes.size(), &image))
     return nullptr;
   bytes = {};
-  const int w = image.width, h = image.height;
-  const int full = ImageFullChainLevels(w, h);
+  const int full = ImageFullChainLevels(image.width, image.height);
   const int wanted = levels == 0 || levels > full ? full : levels;
   const ImagePixelSum sum = ImageSumPixels(image.pixels.data(), image.pixels.size());
   // The smaller levels made when the content was built sit beside the
   // picture itself, under its resolved name.
-  const uint32_t* given[ImageMaxLevels] = {image.pixels.data()};
-  int have = 1;
-  char chainPath[sizeof resolved + 4];
-  if (wanted > 1 && snprintf(chainPath, sizeof chainPath, "%s.mip", resolved) <
-                        static_cast<int>(sizeof chainPath) &&
-      ReadAll(OpenRegularFileForReading(chainPath), &bytes)) {
-    int stored = ImageChainMatches(bytes.data(), bytes.size(), w, h, sum.checksum);
-    const uint8_t* at = bytes.data() + ImageChainHeaderBytes;
-    int lw = w, lh = h;
-    for (; have < stored && have < wanted && have < ImageMaxLevels; have++) {
-      lw = ImageHalfSide(lw);
-      lh = ImageHalfSide(lh);
-      given[have] = reinterpret_cast<const uint32_t*>(at);
-      at += static_cast<size_t>(lw) * lh * 4;
-    }
-  }
-  return GfxCreateTextureChain(w, h, wanted, given, have, sum.opaque ? 1 : 0);
+  const uint32_t* given[ImageChainMaxLevels] = {image.pixels.data()};
+  int have = ImageReadChain(resolved, image.width, image.height, sum.checksum, wanted, &bytes, given);
+  return GfxCreateTextureChain(image.width, image.height, wanted, given, have, sum.opaque ? 1 : 0);
 }

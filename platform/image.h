@@ -17,7 +17,6 @@ struct ImageArgb {
 
 // Largest side a decoder accepts; bigger files fail rather than exhaust memory.
 constexpr int ImageMaxSide = 4096;
-constexpr int ImageMaxLevels = 13;  // a full chain of that side
 
 enum ImageType { IMAGE_UNKNOWN = 0, IMAGE_BMP, IMAGE_TGA, IMAGE_DDS, IMAGE_PNG, IMAGE_JPEG };
 // The type is found from the bytes (TGA, which has no signature, last).
@@ -39,6 +38,12 @@ bool ImageLoadFile(const char* path, ImageArgb* out);
 // chain file (image_mips.h) when one matches it, else they are made here.
 // Null when the file is missing or does not decode; nothing is reported.
 GfxTexture ImageLoadTexture(const char* path, int levels);
+// The chain file beside a picture, picturePath + ".mip" exactly (the path as
+// the system names it), read into `bytes`: when it matches the picture
+// (width x height with the checksum of its pixels), levels[1 .. n-1] point at
+// its levels and n is returned, at most `wanted`; else 1.
+int ImageReadChain(const char* picturePath, int width, int height, uint64_t checksum, int wanted,
+                   std::vector<uint8_t>* bytes, const uint32_t** levels);
 
 // Writes ARGB pixels as a PNG file (8-bit RGBA).
 bool ImageWritePng(const char* path, int width, int height, const uint32_t* argb);

@@ -98,7 +98,8 @@ ImagePixelSum ImageSumPixels(const uint32_t* argb, size_t count) {
 bool ImageEncodeChain(const uint32_t* argb, int width, int height, int levels,
                       std::vector<uint8_t>* out) {
   if (!argb || !out || width <= 0 || height <= 0) return false;
-  levels = std::min(levels, ImageFullChainLevels(width, height));
+  const int full = ImageFullChainLevels(width, height);
+  levels = levels == 0 ? full : std::min(levels, full);
   if (levels < 2) return false;
   const size_t pixels = ImageChainPixels(width, height, levels);
   out->assign(ImageChainHeaderBytes + pixels * 4, 0);
@@ -139,4 +140,20 @@ int ImageChainMatches(const uint8_t* data, size_t size, int width, int height, u
   const uint64_t pixels = ImageChainPixels(width, height, static_cast<int>(levels));
   if (size - ImageChainHeaderBytes != pixels * 4) return 0;
   return static_cast<int>(levels);
+}
+
+int ImageChainLevels(const uint8_t* data, size_t size, int width, int height, uint64_t checksum,
+                     int wanted, const uint32_t** levels) {
+  const int stored = ImageChainMatches(data, size, width, height, checksum);
+  // The pixels after the 32-byte header are aligned for words when the
+  // buffer comes from the allocator.
+  const uint8_t* at = data + ImageChainHeaderBytes;
+  int have = 1;
+  for (; have < stored && have < wanted && have < ImageChainMaxLevels; have++) {
+    width = ImageHalfSide(width);
+    height = ImageHalfSide(height);
+    levels[have] = reinterpret_cast<const uint32_t*>(at);
+    at += static_cast<size_t>(width) * height * 4;
+  }
+  return have;
 }

@@ -37,10 +37,17 @@ ImagePixelSum ImageSumPixels(const uint32_t* argb, size_t count);
 
 constexpr size_t ImageChainHeaderBytes = 32;
 // The chain file of a picture: levels 1 .. levels-1 made by ImageHalveLevel
-// (levels clipped to the full chain; at least 2).
+// (0 or more than the full chain: the full chain; false below 2 levels).
 bool ImageEncodeChain(const uint32_t* argb, int width, int height, int levels,
                       std::vector<uint8_t>* out);
 // Checks a chain file against the picture it sits beside.  The number of
 // levels it holds (2 or more, the picture included) when it matches, else 0;
 // then the pixels of level 1 start at data + ImageChainHeaderBytes.
 int ImageChainMatches(const uint8_t* data, size_t size, int width, int height, uint64_t checksum);
+
+// Points levels[1 .. n-1] into a matching chain file's pixels (data must be
+// word-aligned) and returns n: at most `wanted` and ImageChainMaxLevels, 1
+// when the file does not match.
+constexpr int ImageChainMaxLevels = 16;
+int ImageChainLevels(const uint8_t* data, size_t size, int width, int height, uint64_t checksum,
+                     int wanted, const uint32_t** levels);

@@ -59,8 +59,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "gen_mips: %s is no picture it reads\n", path.c_str());
       return 1;
     }
-    const int count = levels == 0 ? ImageFullChainLevels(image.width, image.height) : levels;
-    if (!ImageEncodeChain(image.pixels.data(), image.width, image.height, count, &chain) ||
+    if (!ImageEncodeChain(image.pixels.data(), image.width, image.height, levels, &chain) ||
         !WriteFile(path + ".mip", chain)) {
       std::fprintf(stderr, "gen_mips: could not write %s.mip\n", path.c_str());
       return 1;
