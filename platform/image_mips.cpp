@@ -145,6 +145,7 @@ int ImageChainMatches(const uint8_t* data, size_t size, int width, int height, u
 int ImageChainLevels(const uint8_t* data, size_t size, int width, int height, uint64_t checksum,
                      int wanted, const uint32_t** levels) {
   const int stored = ImageChainMatches(data, size, width, height, checksum);
+  if (stored < 2) return 1;
   // The pixels after the 32-byte header are aligned for words when the
   // buffer comes from the allocator.
   const uint8_t* at = data + ImageChainHeaderBytes;

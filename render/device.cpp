@@ -9,6 +9,7 @@
 #include "combat/human.h"
 #include "platform/image.h"
 #include "platform/maths.h"
+#include "render/skins.h"
 
 int SkyIndex = 0;
 GfxTexture TextureSlots[TextureSlotCount];
@@ -28,6 +29,10 @@ int LoadTextureSlot(int slot, const char* path, int levels) {
 void ReleaseTextureSlot(int slot) {
   if (slot < 0 || slot >= TextureSlotCount || !TextureSlots[slot]) return;
   if (GfxGetTexture(0) == TextureSlots[slot]) GfxSetTexture(0, nullptr);
+  if (SkinTextureKept(TextureSlots[slot])) {  // the skins keep their own
+    TextureSlots[slot] = nullptr;
+    return;
+  }
   GfxReleaseTexture(TextureSlots[slot]);
   TextureSlots[slot] = nullptr;
 }
@@ -70,12 +75,14 @@ int CreateDisplay() {
     ShowDeviceError("Direct3Dの初期化に失敗しました");
     return 0;
   }
+  ReleaseSkinTextures();  // any kept from a device before this one
   LoadFixedTextures();
   SetFixedRenderStates();
   return 1;
 }
 
 void ReleaseDisplay() {
+  ReleaseSkinTextures();
   for (int slot = 0; slot < TextureSlotCount; slot++) ReleaseTextureSlot(slot);
   GfxReleaseDevice();
   GfxClose();
