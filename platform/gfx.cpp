@@ -294,6 +294,19 @@ bool GfxUpdateTexture(GfxTexture texture, const uint32_t* argb) {
   return done;
 }
 
+bool GfxUpdateTextureRect(GfxTexture texture, int x, int y, int w, int h, const uint32_t* argb) {
+  if (!texture || !argb || !HaveDevice || texture->levels != 1 || x < 0 || y < 0 || w <= 0 ||
+      h <= 0 || x > texture->width - w || y > texture->height - h)
+    return false;
+  if (Recording()) {
+    GfxRecordCall("UpdateTextureRect %d %d %d %d %d", texture->id, x, y, w, h);
+  } else if (!GfxGlUpdateTextureRect(texture, x, y, w, h, argb)) {
+    return false;
+  }
+  texture->opaque = texture->opaque && ImageSumPixels(argb, static_cast<size_t>(w) * h).opaque;
+  return true;
+}
+
 bool GfxReadTextureLevel(GfxTexture texture, int level, uint32_t* argb) {
   if (!texture || !argb || !HaveDevice || Recording() || level < 0 || level >= texture->levels)
     return false;

@@ -152,6 +152,9 @@ void GfxReleaseTexture(GfxTexture texture);
 // Replaces all the pixels of a texture (same size); the smaller levels are
 // made again.  False on a null texture or pixels.
 bool GfxUpdateTexture(GfxTexture texture, const uint32_t* argb);
+// Replaces a w x h rectangle at (x, y) of a one-level texture with `argb`
+// (w x h, top row first).  False when it does not lie inside.
+bool GfxUpdateTextureRect(GfxTexture texture, int x, int y, int w, int h, const uint32_t* argb);
 // The pixels of one level as the device holds them (ARGB, top row first;
 // each level half the size of the one before).  GL devices only: for tests
 // and tools, never a frame.

@@ -146,6 +146,15 @@ bool GfxGlUpdateTexture(GfxTextureRec* t, const uint32_t* const* levels) {
   return true;
 }
 
+bool GfxGlUpdateTextureRect(GfxTextureRec* t, int x, int y, int w, int h, const uint32_t* argb) {
+  if (!t->name) return false;
+  GfxGlFlush();
+  glBindTexture(GL_TEXTURE_2D, t->name);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_BGRA, GL_UNSIGNED_BYTE, argb);
+  GfxGlInvalidateState();
+  return true;
+}
+
 bool GfxGlReadTextureLevel(GfxTextureRec* t, int level, uint32_t* argb) {
   if (!t->name) return false;
   GfxGlFlush();

@@ -81,6 +81,9 @@ void GfxRecordCall(const char* format, ...) __attribute__((format(printf, 1, 2))
 void GfxRecordDraw(const GfxState& state, GfxPrimitive type, int primitiveCount,
                    const void* vertices, int vertexCount);
 
+// A rectangle of level 0 of a GL texture.
+bool GfxGlUpdateTextureRect(GfxTextureRec* texture, int x, int y, int w, int h,
+                            const uint32_t* argb);
 // The pixels of one level of a GL texture, top row first.
 bool GfxGlReadTextureLevel(GfxTextureRec* texture, int level, uint32_t* argb);
 

@@ -222,3 +222,29 @@ TEST_F(GlTextureLevels, ChainFileLevelsReachTheDeviceAndTheRestAreMadeFromThem) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GlTextureLevels, RectangleUpdateReplacesOnlyItsTexels) {
+  const std::vector<uint32_t> base = Noise(8, 4, 7);
+  GfxTexture t = GfxCreateTexture(8, 4, 1, base.data());
+  ASSERT_NE(t, nullptr);
+  const uint32_t cell[6] = {1, 2, 3, 4, 5, 6};
+  ASSERT_TRUE(GfxUpdateTextureRect(t, 5, 2, 3, 2, cell));
+  std::vector<uint32_t> expected = base;
+  for (int y = 0; y < 2; y++)
+    for (int x = 0; x < 3; x++) expected[static_cast<size_t>(2 + y) * 8 + 5 + x] = cell[y * 3 + x];
+  EXPECT_EQ(Level(t, 0), expected);
+  // Outside the texture, empty, or on a texture with smaller levels: refused.
+  EXPECT_FALSE(GfxUpdateTextureRect(t, 6, 2, 3, 2, cell));
+  EXPECT_FALSE(GfxUpdateTextureRect(t, 0, 3, 3, 2, cell));
+  EXPECT_FALSE(GfxUpdateTextureRect(t, -1, 0, 1, 1, cell));
+  EXPECT_FALSE(GfxUpdateTextureRect(t, 0, 0, 0, 1, cell));
+  GfxTexture chain = GfxCreateTexture(8, 4, 0, base.data());
+  EXPECT_FALSE(GfxUpdateTextureRect(chain, 0, 0, 1, 1, cell));
+  EXPECT_EQ(Level(t, 0), expected);
+  GfxReleaseTexture(chain);
+  GfxReleaseTexture(t);
+}
+
+}  // namespace
