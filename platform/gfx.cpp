@@ -327,10 +327,21 @@ GfxTexture GfxGetTexture(int stage) { return stage == 0 ? State.texture : nullpt
 
 // ---- buffers -------------------------------------------------------------------------------
 
+namespace {
+
+// Once the device holds a buffer's contents, a GL buffer keeps no copy.
+template <typename Buffer>
+void DropCopy(Buffer* b) {
+  if (!Recording() && b->name) b->data = {};
+}
+
+}  // namespace
+
 GfxVertexBuffer GfxCreateVertexBuffer(int bytes, GfxVertexFormat format) {
   if (!HaveDevice || bytes <= 0 || GfxVertexStride(format) == 0) return nullptr;
   auto* b = new GfxVertexBufferRec{std::vector<uint8_t>(static_cast<size_t>(bytes)), format, 0,
-                                   false};
+                                   false, static_cast<size_t>(bytes)};
+  // The zeros are kept for the first lock, which nearly always follows.
   Ops->uploadVertexBuffer(b);
   LiveVertexBuffers.push_back(b);
   if (Recording()) GfxRecordCall("CreateVertexBuffer %d %x", bytes, format);
@@ -347,6 +358,10 @@ void GfxReleaseVertexBuffer(GfxVertexBuffer buffer) {
 
 void* GfxLockVertexBuffer(GfxVertexBuffer buffer) {
   if (!buffer) return nullptr;
+  if (buffer->data.size() != buffer->bytes) {
+    buffer->data.assign(buffer->bytes, 0);
+    if (HaveDevice && !Recording()) GfxGlReadVertexBuffer(buffer);
+  }
   buffer->locked = true;
   return buffer->data.data();
 }
@@ -354,16 +369,20 @@ void* GfxLockVertexBuffer(GfxVertexBuffer buffer) {
 void GfxUnlockVertexBuffer(GfxVertexBuffer buffer) {
   if (!buffer || !buffer->locked) return;
   buffer->locked = false;
-  if (HaveDevice) Ops->uploadVertexBuffer(buffer);
+  if (HaveDevice) {
+    Ops->uploadVertexBuffer(buffer);
+    DropCopy(buffer);
+  }
 }
 
 int GfxVertexBufferBytes(GfxVertexBuffer buffer) {
-  return buffer ? static_cast<int>(buffer->data.size()) : 0;
+  return buffer ? static_cast<int>(buffer->bytes) : 0;
 }
 
 GfxIndexBuffer GfxCreateIndexBuffer(int count) {
   if (!HaveDevice || count <= 0) return nullptr;
-  auto* b = new GfxIndexBufferRec{std::vector<uint32_t>(static_cast<size_t>(count)), 0, 0, false};
+  auto* b = new GfxIndexBufferRec{std::vector<uint32_t>(static_cast<size_t>(count)), 0, 0, false,
+                                  static_cast<size_t>(count)};
   Ops->uploadIndexBuffer(b);
   LiveIndexBuffers.push_back(b);
   if (Recording()) GfxRecordCall("CreateIndexBuffer %d", count);
@@ -380,6 +399,10 @@ void GfxReleaseIndexBuffer(GfxIndexBuffer buffer) {
 
 uint32_t* GfxLockIndexBuffer(GfxIndexBuffer buffer) {
   if (!buffer) return nullptr;
+  if (buffer->data.size() != buffer->count) {
+    buffer->data.assign(buffer->count, 0);
+    if (HaveDevice && !Recording()) GfxGlReadIndexBuffer(buffer);
+  }
   buffer->locked = true;
   return buffer->data.data();
 }
@@ -389,11 +412,14 @@ void GfxUnlockIndexBuffer(GfxIndexBuffer buffer) {
   buffer->locked = false;
   buffer->maxIndex = 0;
   for (uint32_t i : buffer->data) buffer->maxIndex = std::max(buffer->maxIndex, i);
-  if (HaveDevice) Ops->uploadIndexBuffer(buffer);
+  if (HaveDevice) {
+    Ops->uploadIndexBuffer(buffer);
+    DropCopy(buffer);
+  }
 }
 
 int GfxIndexBufferCount(GfxIndexBuffer buffer) {
-  return buffer ? static_cast<int>(buffer->data.size()) : 0;
+  return buffer ? static_cast<int>(buffer->count) : 0;
 }
 
 int GfxRecordingLiveTextures() { return static_cast<int>(LiveTextures.size()); }
@@ -430,7 +456,7 @@ void GfxDrawBuffer(GfxVertexBuffer buffer, GfxPrimitive type, int startVertex,
   int n = ValidPrimitive(type) ? GfxPrimitiveVertices(type, primitiveCount) : 0;
   if (!buffer || n <= 0 || startVertex < 0) return;
   int stride = GfxVertexStride(buffer->format);
-  long long available = static_cast<long long>(buffer->data.size()) / stride;
+  long long available = static_cast<long long>(buffer->bytes) / stride;
   if (startVertex + static_cast<long long>(n) > available) return;
   GfxState s = State;
   s.format = buffer->format;
@@ -446,10 +472,9 @@ void GfxDrawIndexed(GfxVertexBuffer vertices, GfxIndexBuffer indices, GfxPrimiti
                     int startIndex, int primitiveCount) {
   int n = ValidPrimitive(type) ? GfxPrimitiveVertices(type, primitiveCount) : 0;
   if (!vertices || !indices || n <= 0 || startIndex < 0) return;
-  if (startIndex + static_cast<long long>(n) > static_cast<long long>(indices->data.size()))
-    return;
+  if (startIndex + static_cast<long long>(n) > static_cast<long long>(indices->count)) return;
   int stride = GfxVertexStride(vertices->format);
-  if (indices->maxIndex >= vertices->data.size() / stride) return;
+  if (indices->maxIndex >= vertices->bytes / stride) return;
   GfxState s = State;
   s.format = vertices->format;
   if (Recording()) {

@@ -180,6 +180,23 @@ void GfxGlUploadVertexBuffer(GfxVertexBufferRec* b) {
                GL_STATIC_DRAW);
 }
 
+bool GfxGlReadVertexBuffer(GfxVertexBufferRec* b) {
+  if (!b->name) return false;
+  GfxGlFlush();
+  glBindBuffer(GL_ARRAY_BUFFER, b->name);
+  glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(b->data.size()), b->data.data());
+  return glGetError() == GL_NO_ERROR;
+}
+
+bool GfxGlReadIndexBuffer(GfxIndexBufferRec* b) {
+  if (!b->name) return false;
+  GfxGlFlush();
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b->name);
+  glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(b->data.size() * 4),
+                     b->data.data());
+  return glGetError() == GL_NO_ERROR;
+}
+
 void GfxGlReleaseVertexBuffer(GfxVertexBufferRec* b) {
   GfxGlFlush();
   if (b->name) glDeleteBuffers(1, &b->name);
