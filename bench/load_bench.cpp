@@ -2,7 +2,8 @@
 // load of catalogue row N as the mission list starts it (briefing, map,
 // points, textures, skins and sky), finished on the device; the row before it
 // in the run is a different mission, so the skins and textures it brings are
-// a mission change's and not a restart's.  MissionRestartGl/N: the same
+// a mission change's and not a restart's; MissionLoadColdGl/N keeps no skin
+// from that row, so every skin is decoded.  MissionRestartGl/N: the same
 // mission loaded again (F12).  FixedTextures: the textures loaded with the
 // device.  Each reports the heap in use and the process's peak resident set
 // after it.  Runs in the staged tree beside bench/.
@@ -27,6 +28,7 @@
 #include "platform/gfx.h"
 #include "platform/os.h"
 #include "render/device.h"
+#include "render/skins.h"
 #include "world/addons.h"
 
 namespace {
@@ -106,6 +108,24 @@ void MissionLoadGl(benchmark::State& state) {
   Memory(state);
 }
 
+// The same with no skin kept from before: every skin of the row decoded.
+void MissionLoadColdGl(benchmark::State& state) {
+  if (!SetUpGame()) {
+    state.SkipWithError("the game did not set up on the offscreen device");
+    return;
+  }
+  const int row = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    Load(OtherRow(row));
+    ReleaseSkinTextures();
+    state.ResumeTiming();
+    Load(row);
+  }
+  if (OsHeadlessMessageBoxCount() != 0 || GameState != Mission) state.SkipWithError("no mission");
+  Memory(state);
+}
+
 void MissionRestartGl(benchmark::State& state) {
   if (!SetUpGame()) {
     state.SkipWithError("the game did not set up on the offscreen device");
@@ -133,6 +153,7 @@ void FixedTextures(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(MissionLoadGl)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MissionLoadColdGl)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(MissionRestartGl)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FixedTextures)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();
