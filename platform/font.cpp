@@ -17,7 +17,9 @@
 
 namespace {
 
-constexpr int AtlasSize = 1024;
+// Room for some seven hundred glyphs of the 18-pixel font, far more than a
+// briefing page shows; a full atlas starts again.
+constexpr int AtlasSize = 512;
 constexpr int MaxCodePoints = 4096;  // per text drawn
 
 struct Glyph {
