@@ -28,6 +28,7 @@ struct GfxGlObjects {
   GLuint samplers[3][3][3] = {};  // [min][mag][mip] filter
   GLuint framebuffer = 0, colour = 0, depth = 0;  // the 640 x 480 back buffer
   int width = 640, height = 480;
+  bool textureStorage = false;  // glTexStorage2D is there
 };
 extern GfxGlObjects GfxGl;
 
@@ -43,7 +44,9 @@ void GfxGlInvalidateState();
 void GfxGlFlush();
 
 // Shared by the drawing files.
-bool GfxGlApplyState(const GfxState& s);  // program, uniforms and fixed states; false: no program
+// Program, uniforms and fixed states; false: no program.  `opaqueVertices`:
+// every vertex drawn has alpha 255.
+bool GfxGlApplyState(const GfxState& s, bool opaqueVertices = false);
 // Attribute pointers for a format at a byte offset of the bound array buffer.
 void GfxGlSetLayout(GfxVertexFormat format, GLsizeiptr offset);
 GLenum GfxGlMode(GfxPrimitive p);
