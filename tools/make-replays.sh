@@ -7,14 +7,14 @@
 #
 #   tools/make-replays.sh [BUILD_STAGE] [ROW...]
 #
-# SEEDS (default 12) is how many seeds a row gets, from FIRST_SEED (default
+# SEEDS (default 40) is how many seeds a row gets, from FIRST_SEED (default
 # 1); FRAMES (default 9000, five minutes) the longest a run may take.
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
 stage=${1:-$here/build/stage}
 [ $# -gt 0 ] && shift
 rows=${*:-$(seq 0 57)}
-seeds=${SEEDS:-12}
+seeds=${SEEDS:-40}
 first=${FIRST_SEED:-1}
 frames=${FRAMES:-9000}
 sim=$stage/selkhar-sim
