@@ -41,6 +41,9 @@ constexpr float ViewHalfAngle = 0.75f;   // radians each side of the heading it 
 constexpr float ViewRange = 60.0f;
 constexpr float Eye = 1.9f;
 constexpr int ReplanEvery = 40;
+constexpr float CloseRange = 10.0f;      // nearer, bursts at the head; farther, aimed rounds at the chest
+constexpr float FarRange = 18.0f;
+constexpr int QuietFrames = 60;          // no enemy seen this long: a lull        // farther, one round at a time, the sight let settle
 
 float Wrap(float a) {
   while (a > Pi) a -= 2 * Pi;
@@ -366,7 +369,6 @@ int RunAutopilot(const AutopilotOptions& o) {
   }
   LearnMission();
   Unreachable.clear();
-
   const int fire = Key(ConfigData.KeyFire), forward = Key(ConfigData.KeyForward);
   const int reload = Key(ConfigData.KeyReload), change = Key(ConfigData.KeyChangeWeapon);
   const int drop = Key(ConfigData.KeyDrop), jump = Key(ConfigData.KeyJump);
@@ -377,14 +379,14 @@ int RunAutopilot(const AutopilotOptions& o) {
   Goal goal;
   int planned = -1000, burst = 0, target = -1, lastHp = Me().hp, stuckFrames = 0, threatUntil = -1;
   float threatYaw = 0;
-  int carefulUntil = -1;
+  int carefulUntil = -1, lastSight = -1000;
   float lastX = Me().x, lastZ = Me().z;
   int frames = 0;
   for (int f = 0; f < o.maxFrames && Running && GameState == Mission; f++) {
     in.frame = f;
     Human& p = Me();
     for (int vk : {reload, change, drop, jump}) in.Hold(vk, false);
-    bool firing = false, moving = false;
+    bool firing = false, moving = false, onTarget = false, leap = false;
     // Who is in view, and for how long.
     target = -1;
     float targetD = 1e9f;
@@ -396,6 +398,7 @@ int RunAutopilot(const AutopilotOptions& o) {
       if (SeenSince[i] < 0) SeenSince[i] = f;
       float d = std::hypot(Humans[i].x - p.x, Humans[i].z - p.z);
       if (f - SeenSince[i] >= ReactFrames && d < targetD) target = i, targetD = d;
+      lastSight = f;
     }
     if (o.verbose && f % 30 == 0)
       std::fprintf(stderr, "%5d at %.2f %.2f %.2f yaw %.2f pitch %.2f state %d\n", f, p.x, p.y, p.z, p.yaw,
@@ -412,9 +415,12 @@ int RunAutopilot(const AutopilotOptions& o) {
       bool canFire = p.state == HumanActive && HasRounds(p, p.slot) && p.magazine[p.slot] > 0;
       if (target >= 0) {
         const Human& t = Humans[target];
-        // The head: a person aims where one round ends the fight.
-        AimAt(in, t.x + t.vx, t.y + 1.72f, t.z + t.vz, &yawErr, &pitchErr);
-        float tolerance = std::max(0.012f, std::atan2(0.2f, targetD));
+        // Close by, the head, where one round ends the fight; farther off the
+        // chest, four times the mark for a scattering muzzle.
+        float aimHeight = targetD < CloseRange ? 1.72f : 1.4f;
+        AimAt(in, t.x + t.vx, t.y + aimHeight, t.z + t.vz, &yawErr, &pitchErr);
+        float tolerance = std::max(0.012f, std::atan2(targetD < CloseRange ? 0.2f : 0.25f, targetD));
+        onTarget = std::fabs(yawErr) < tolerance * 3 && std::fabs(pitchErr) < tolerance * 4;
         firing = canFire && std::fabs(yawErr) < tolerance && std::fabs(pitchErr) < tolerance * 1.5f;
       } else if (goal.kind == GoalArticle && goal.who >= 0 && Articles[goal.who].durability > 0 &&
                  std::hypot(goal.at.x - p.x, goal.at.z - p.z) < goal.near + 0.5f &&
@@ -440,7 +446,7 @@ int RunAutopilot(const AutopilotOptions& o) {
             path.clear();
             pathAt = 0;
             if (goal.kind != GoalNone) {
-              path = WalkPath(Spot{p.x, p.y, p.z}, goal.at, std::max(goal.near, 0.3f), 25000);
+              path = WalkPath(Spot{p.x, p.y, p.z}, goal.at, std::max(goal.near, 0.3f), 25000, true);
               // No way there on foot: another goal next time.
               if (path.empty() && !(goal.kind == GoalPlace && RouteNext < RouteFile.size())) Unreachable.push_back(goal.at);
             }
@@ -455,17 +461,32 @@ int RunAutopilot(const AutopilotOptions& o) {
           size_t best = pathAt;
           float bestD = 1e9f;
           for (size_t k = pathAt; k < path.size() && k < pathAt + 24; k++) {
-            float d = std::hypot(path[k].x - p.x, path[k].z - p.z);
+            // A ledge's top is no nearer for being straight above.
+            float d = std::hypot(path[k].x - p.x, path[k].z - p.z) + 2.0f * std::fabs(path[k].y - p.y);
             if (d <= bestD) best = k, bestD = d;
           }
           pathAt = best;
           if (pathAt + 1 < path.size() && bestD < 0.6f) pathAt++;
         }
-        // Off the walk (a fall, a push): walk anew from here.
-        if (!path.empty() && std::fabs(path[pathAt].y - p.y) > 0.6f) {
-          path.clear();
-          planned = -1000;
+        // Off the walk (a fall, a push): walk anew from here.  Between a
+        // ledge's foot and its top either level is on the walk.
+        if (!path.empty() && std::fabs(p.vy) < 0.001f) {
+          bool off = true;
+          for (size_t k = pathAt > 0 ? pathAt - 1 : 0; k < path.size() && k <= pathAt + 1; k++)
+            if (std::fabs(path[k].y - p.y) <= 0.6f) off = false;
+          if (off) {
+            if (o.verbose)
+              std::fprintf(stderr, "%5d off the walk at %.2f %.2f %.2f vy %.3f, cell %zu at %.2f\n", f, p.x, p.y, p.z,
+                           p.vy, pathAt, path[pathAt].y);
+            path.clear();
+            planned = -1000;
+          }
         }
+        // A ledge ahead on the walk: jump onto it.
+        for (size_t k = pathAt; k < path.size() && k <= pathAt + 1; k++)
+          if (path[k].y - p.y > 0.35f && std::hypot(path[k].x - p.x, path[k].z - p.z) < 0.9f &&
+              std::fabs(p.vy) < 0.001f)
+            leap = true;
         // A body's width of free line to it, on both sides; after being
         // stuck, only the next cell for a while.
         size_t aim = pathAt;
@@ -518,6 +539,10 @@ int RunAutopilot(const AutopilotOptions& o) {
             in.Hold(drop, (f & 1) == 0);
         } else if (p.magazine[p.slot] == 0) {
           in.Hold(reload, (f & 1) == 0);
+        } else if (target < 0 && f - lastSight > QuietFrames && p.spare[p.slot] > 0 &&
+                   p.magazine[p.slot] * 4 < WeaponTable[ValidWeapon(p.weapon[p.slot])].magazineSize) {
+          // A lull and a nearly empty magazine: a fresh one before the next fight.
+          in.Hold(reload, (f & 1) == 0);
         } else if (goal.kind == GoalPickup && goal.who >= 0 && Pickups[goal.who].weapon == WeaponCase &&
                    target < 0 && std::hypot(goal.at.x - p.x, goal.at.z - p.z) < 3.0f) {
           // A hand free for the case: the empty slot, else let the weaker weapon go.
@@ -529,7 +554,14 @@ int RunAutopilot(const AutopilotOptions& o) {
       const WeaponSpec& w = WeaponTable[ValidWeapon(p.weapon[p.slot])];
       if (firing) {
         burst++;
-        bool on = w.semiAuto ? burst % 3 == 1 : burst % 8 < 5;
+        // Every round widens the scatter by the weapon's kick and standing
+        // still narrows it a step a frame: at range a careful hand waits for
+        // the sight to settle between rounds, close by it lets a burst go.
+        int settle = std::max<int>(3, w.recoil + w.fireInterval);
+        bool on;
+        if (targetD >= FarRange) on = burst % settle == 1;
+        else if (targetD >= CloseRange || w.semiAuto) on = w.semiAuto ? burst % 3 == 1 : burst % (settle + 6) < 6;
+        else on = burst % 8 < 5;
         in.Hold(fire, on);
       } else {
         burst = 0;
@@ -541,14 +573,16 @@ int RunAutopilot(const AutopilotOptions& o) {
       in.Hold(forward, moving && target < 0);
       // Once the shooting starts, it walks: quiet steps draw no one else.
       in.Hold(Key(ConfigData.KeyWalk), moving && target < 0 && Kills > 0);
-      // Hurt in a fight: give ground while shooting, out of the enemy's line.
-      in.Hold(back, target >= 0 && p.hp * 2 < fullHp);
-      // In a fight, side steps one way and the other: a moving body is harder to hit.
+      // Hurt in a fight: give ground between rounds, out of the enemy's line.
+      // A moving body scatters its own rounds, so it stands to shoot.
+      in.Hold(back, target >= 0 && p.hp * 2 < fullHp && !onTarget);
+      // In a fight, side steps one way and the other while the aim comes
+      // round: a moving body is harder to hit.
       const int right = Key(ConfigData.KeyStrafeRight);
-      bool dodge = target >= 0 && targetD > 4.0f && !firing;
+      bool dodge = target >= 0 && targetD > 4.0f && !onTarget;
       in.Hold(left, (stuckFrames > 20 && stuckFrames < 35) || (dodge && (f / 20) % 2 == 0));
       in.Hold(right, dodge && (f / 20) % 2 == 1);
-      if (stuckFrames == 25) in.Hold(jump, true);
+      if (stuckFrames == 25 || (leap && moving && (f & 1) == 0)) in.Hold(jump, true);
       if (stuckFrames > 40) {
         stuckFrames = 0;
         carefulUntil = f + 60;

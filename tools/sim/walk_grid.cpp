@@ -14,9 +14,10 @@ float GroundAt(float x, float z, float above, float below) {
 }
 
 bool RoomToStand(float x, float y, float z, float margin) {
-  for (float h : {0.4f, 1.0f, 1.5f, 1.95f})
+  // Close enough together that a thin wing or beam at head height is found.
+  for (float h : {0.4f, 1.0f, 1.5f, 1.75f, 1.95f})
     if (PointInBlocks(x, y + h, z)) return false;
-  for (float h : {0.5f, 1.5f})
+  for (float h : {0.5f, 1.5f, 1.8f})
     for (int k = 0; k < 8; k++) {
       float a = static_cast<float>(k) * 0.785398f;
       if (PointInBlocks(x + margin * std::sin(a), y + h, z + margin * std::cos(a))) return false;
@@ -24,18 +25,38 @@ bool RoomToStand(float x, float y, float z, float margin) {
   return true;
 }
 
-bool WalkStep(const Spot& a, float x, float z, Spot* to, float margin) {
+bool WalkStep(const Spot& a, float x, float z, Spot* to, float margin, bool leaps) {
   float y = GroundAt(x, z, a.y + 0.6f, a.y - 0.4f);
-  if (std::isnan(y) || std::fabs(y - a.y) > 0.33f) return false;
-  if (!RoomToStand(x, y, z, margin)) return false;
-  if (SegmentBlocked(Vec3{a.x, a.y + 0.5f, a.z}, Vec3{x, y + 0.5f, z}) ||
-      SegmentBlocked(Vec3{a.x, a.y + 1.6f, a.z}, Vec3{x, y + 1.6f, z}))
+  if (std::isnan(y) || std::fabs(y - a.y) > 0.33f || !RoomToStand(x, y, z, margin)) {
+    // Looked at from above a jump's height, the top of a ledge (a ray that
+    // starts inside the ledge finds the floor under it).
+    if (!leaps) return false;
+    y = GroundAt(x, z, a.y + LeapUp + 0.05f, a.y - LeapDown);
+    if (std::isnan(y) || y - a.y > LeapUp || !RoomToStand(x, y, z, margin)) return false;
+  }
+  if (y - a.y > 0.33f) {
+    // A jump: room over the head on the way up, and a clear way across at
+    // the height of the ledge.
+    for (float h : {1.95f, 2.4f, 1.95f + y - a.y})
+      if (PointInBlocks(a.x, a.y + h, a.z)) return false;
+    if (SegmentBlocked(Vec3{a.x, y + 0.5f, a.z}, Vec3{x, y + 0.5f, z}) ||
+        SegmentBlocked(Vec3{a.x, y + 1.6f, a.z}, Vec3{x, y + 1.6f, z}))
+      return false;
+  } else if (a.y - y > 0.33f) {
+    // A drop: a clear way across at the upper level and down to the ground.
+    if (SegmentBlocked(Vec3{a.x, a.y + 0.5f, a.z}, Vec3{x, a.y + 0.5f, z}) ||
+        SegmentBlocked(Vec3{a.x, a.y + 1.6f, a.z}, Vec3{x, a.y + 1.6f, z}) ||
+        SegmentBlocked(Vec3{x, a.y + 0.5f, z}, Vec3{x, y + 0.5f, z}))
+      return false;
+  } else if (SegmentBlocked(Vec3{a.x, a.y + 0.5f, a.z}, Vec3{x, y + 0.5f, z}) ||
+             SegmentBlocked(Vec3{a.x, a.y + 1.6f, a.z}, Vec3{x, y + 1.6f, z})) {
     return false;
+  }
   *to = Spot{x, y, z};
   return true;
 }
 
-std::vector<Spot> WalkPath(const Spot& from, const Spot& goal, float near, int limit) {
+std::vector<Spot> WalkPath(const Spot& from, const Spot& goal, float near, int limit, bool leaps) {
   using Key = std::tuple<int, int, int>;
   auto key = [&](const Spot& s) {
     return Key{static_cast<int>(std::floor((s.x - from.x) / WalkCell + 0.5f)),
@@ -66,7 +87,7 @@ std::vector<Spot> WalkPath(const Spot& from, const Spot& goal, float near, int l
         float nx = s.x + (k == 0 ? WalkCell : k == 1 ? -WalkCell : 0);
         float nz = s.z + (k == 2 ? WalkCell : k == 3 ? -WalkCell : 0);
         Spot n;
-        if (!WalkStep(s, nx, nz, &n, margin)) continue;
+        if (!WalkStep(s, nx, nz, &n, margin, leaps)) continue;
         Key kk = key(n);
         if (seen.count(kk)) continue;
         seen[kk] = static_cast<int>(cells.size());
