@@ -8,7 +8,7 @@
 #   tools/make-replays.sh [BUILD_STAGE] [ROW...]
 #
 # SEEDS (default 12) is how many seeds a row gets, from FIRST_SEED (default
-# 1); FRAMES (default 6000) the longest a run may take.
+# 1); FRAMES (default 9000, five minutes) the longest a run may take.
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
 stage=${1:-$here/build/stage}
@@ -16,7 +16,7 @@ stage=${1:-$here/build/stage}
 rows=${*:-$(seq 0 57)}
 seeds=${SEEDS:-12}
 first=${FIRST_SEED:-1}
-frames=${FRAMES:-6000}
+frames=${FRAMES:-9000}
 sim=$stage/selkhar-sim
 out=$here/content/replays
 [ -x "$sim" ] || { echo "make-replays: no selkhar-sim in $stage (build first)" >&2; exit 2; }

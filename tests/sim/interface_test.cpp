@@ -2,9 +2,11 @@
 // seed and variant options, on a small add-on mission of the test's own.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -440,4 +442,41 @@ TEST(SimAutopilot, RecordsAReplayThatPlaysBackAndTurnsAsAHandDoes) {
   EXPECT_EQ(back.status, 0) << back.err;
   EXPECT_NE(back.out.find("\"matches\": true"), std::string::npos) << back.out;
   EXPECT_EQ(JsonNumberAt(back.out, "missionResult"), JsonNumberAt(run.out, "result")) << back.out;
+}
+
+// A route file's waypoint is X Z with "level Y" and "wait SECONDS" in any
+// order; anything else is refused naming the file and line, before a frame
+// is played.
+TEST(SimAutopilot, RouteFilesTakeLevelAndWaitAndRefuseTheRest) {
+  struct Case {
+    const char* text;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"# a comment line\n-20 -3\n", true},
+      {"-20 -3 level 0 wait 2\n", true},
+      {"-20 -3 wait 2 level 0   # hold a moment\n", true},
+      {"-20\n", false},
+      {"-20 -3 wait\n", false},
+      {"-20 -3 wait -1\n", false},
+      {"-20 -3 wait 601\n", false},
+      {"-20 -3 level\n", false},
+      {"-20 -3 run 4\n", false},
+  };
+  for (const Case& c : cases) {
+    char path[] = "/tmp/selkhar-sim-route-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, c.text, strlen(c.text)), static_cast<ssize_t>(strlen(c.text)));
+    close(fd);
+    SimRun run = RunSim({"--mission", "2", "--frames", "30", "--autopilot", path});
+    unlink(path);
+    if (c.ok) {
+      EXPECT_TRUE(run.status == 0 || run.status == 1) << c.text << run.err;
+      EXPECT_EQ(JsonNumberAt(run.out, "frames"), 30) << c.text << run.out;
+    } else {
+      EXPECT_EQ(run.status, 2) << c.text;
+      EXPECT_NE(run.err.find(":1: a waypoint is X Z"), std::string::npos) << c.text << run.err;
+    }
+  }
 }

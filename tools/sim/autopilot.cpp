@@ -44,6 +44,10 @@ constexpr int ReplanEvery = 40;
 constexpr float CloseRange = 10.0f;      // nearer, bursts at the head; farther, aimed rounds at the chest
 constexpr float FarRange = 18.0f;
 constexpr int QuietFrames = 60;          // no enemy seen this long: a lull        // farther, one round at a time, the sight let settle
+constexpr float ArmsLength = 4.0f;         // an enemy nearer than this is backed away from
+constexpr float HoldTurn = 0.035f;         // radians a frame, looking round while it holds a place
+constexpr float FollowerLost = 8.0f;      // one who follows, farther off than this, is fetched
+constexpr float ArticleShotRange = 8.0f;  // an article to break, in sight this near: shot at
 
 float Wrap(float a) {
   while (a > Pi) a -= 2 * Pi;
@@ -91,10 +95,19 @@ int Key(uint8_t binding) { return BoundKey(binding); }
 
 std::vector<Spot> RouteFile;   // waypoints of a route file, walked first
 size_t RouteNext = 0;
+std::vector<int> RouteWait;    // frames to hold at each waypoint, looking round
 std::vector<Spot> EnemyStarts;  // the briefing plan's marks
 std::vector<bool> StartVisited;
 bool Spared[MaxHumans];         // hostages and followers: never shot
 std::vector<Spot> Unreachable;  // goals no walk was found to: tried no more
+std::vector<Spot> StuckAt;      // cells a body was stuck making for: walked round
+std::vector<Spot> SightTried;   // goals out of reach already walked within sight of
+
+bool GaveUpSight(const Spot& s) {
+  for (const Spot& u : SightTried)
+    if (std::hypot(u.x - s.x, u.z - s.z) < 1.0f && std::fabs(u.y - s.y) < 1.0f) return true;
+  return false;
+}
 
 bool GaveUp(const Spot& s) {
   for (const Spot& u : Unreachable)
@@ -158,13 +171,19 @@ bool ReadRoute(const std::string& path, std::string* error) {
       *error = path + ":" + std::to_string(n) + ": a waypoint is X Z [level Y]";
       return false;
     }
-    if (words >> word) {
-      if (word != "level" || !(words >> y)) {
-        *error = path + ":" + std::to_string(n) + ": a waypoint is X Z [level Y]";
+    float wait = 0;
+    const std::string form = ": a waypoint is X Z [level Y] [wait SECONDS]";
+    while (words >> word) {
+      bool ok = word == "level" ? static_cast<bool>(words >> y)
+                : word == "wait" ? static_cast<bool>(words >> wait) && wait >= 0 && wait <= 600
+                                 : false;
+      if (!ok) {
+        *error = path + ":" + std::to_string(n) + form;
         return false;
       }
     }
     RouteFile.push_back(Spot{x, y, z});
+    RouteWait.push_back(static_cast<int>(wait * 33.33f));
   }
   return true;
 }
@@ -187,6 +206,8 @@ int NearestPickup(int weapon, float within) {
   const Human& p = Me();
   for (int i = 0; i < MaxPickups; i++) {
     if (Pickups[i].weapon == 0 || (weapon >= 0 && Pickups[i].weapon != weapon)) continue;
+    // An emptied weapon someone let fall is no use.
+    if (Pickups[i].weapon != WeaponCase && Pickups[i].magazine + Pickups[i].spare == 0) continue;
     float d = std::hypot(Pickups[i].x - p.x, Pickups[i].z - p.z);
     if (GaveUp(Spot{Pickups[i].x, Pickups[i].y, Pickups[i].z})) continue;
     if (d < bestD && std::fabs(Pickups[i].y - p.y) < 1.5f) best = i, bestD = d;
@@ -196,6 +217,16 @@ int NearestPickup(int weapon, float within) {
 
 bool HasRounds(const Human& h, int slot) { return h.weapon[slot] != 0 && h.weapon[slot] != WeaponCase && h.magazine[slot] + h.spare[slot] > 0; }
 
+// Whether a script chain from this point ends in failure.
+bool LeadsToFailure(int point) {
+  for (int k = 0; k < MapPointCount && point >= 0 && point < MapPointCount; k++) {
+    if (MapPoints[point].type == PointFailure) return true;
+    if (MapPoints[point].type == PointSuccess) return false;
+    point = MapPoints[point].p3;
+  }
+  return false;
+}
+
 Goal ScriptGoal() {
   Goal g;
   const Human& p = Me();
@@ -204,6 +235,14 @@ Goal ScriptGoal() {
     if (at < 0 || at >= MapPointCount) continue;
     const MapPoint& m = MapPoints[at];
     int x = CharacterOfPoint(m.p2);
+    if (m.type == 13 && x >= 0 && x != PlayerIndex && Alive(Humans[x]) &&
+        std::hypot(Humans[x].x - p.x, Humans[x].z - p.z) > FollowerLost) {
+      // Someone following has fallen behind: back to fetch them.
+      g.kind = GoalPlace;
+      g.at = Spot{Humans[x].x, Humans[x].y, Humans[x].z};
+      g.near = 3.0f;
+      return g;
+    }
     if (m.type == 13 && x >= 0) {
       g.kind = GoalPlace;
       g.at = Spot{m.x, m.y, m.z};
@@ -241,11 +280,13 @@ Goal ScriptGoal() {
         g.kind = GoalArticle;
         g.who = a;
         g.at = Spot{Articles[a].x, Articles[a].y, Articles[a].z};
-        g.near = 5.0f;
+        g.near = 2.0f;  // walked up to; shot at from wherever it is in sight close by
         return g;
       }
     }
-    if (m.type == 12 && x >= 0 && Alive(Humans[x])) {
+    // "When X is dead" is an order to kill X only on the way to success, and
+    // only when X is an enemy: in a defence it is the friend to keep alive.
+    if (m.type == PointWaitDead && x >= 0 && Alive(Humans[x]) && Enemy(x) && !LeadsToFailure(at)) {
       g.kind = GoalKill;
       g.who = x;
       g.at = Spot{Humans[x].x, Humans[x].y, Humans[x].z};
@@ -258,9 +299,12 @@ Goal ScriptGoal() {
 
 Goal ChooseGoal() {
   const Human& p = Me();
-  // A free hand and a weapon close by: take it.
-  if (p.weapon[p.slot] == 0 || !HasRounds(p, p.slot)) {
-    int k = NearestPickup(-1, 8.0f);
+  // A free hand and a weapon close by: take it (not while carrying the case,
+  // which fills the hand until it is delivered).
+  if ((p.weapon[p.slot] == 0 || !HasRounds(p, p.slot)) && !Carries(p, WeaponCase)) {
+    // Nothing left to shoot with at all: any weapon, however far.
+    bool unarmed = !HasRounds(p, 0) && !HasRounds(p, 1);
+    int k = NearestPickup(-1, unarmed ? 60.0f : 8.0f);
     if (k >= 0 && Pickups[k].weapon != WeaponCase) {
       Goal g;
       g.kind = GoalPickup;
@@ -333,6 +377,7 @@ int RunAutopilot(const AutopilotOptions& o) {
   UseHeadlessGame(false);
   std::string error;
   RouteFile.clear();
+  RouteWait.clear();
   RouteNext = 0;
   if (!o.route.empty() && !ReadRoute(o.route, &error)) {
     std::fprintf(stderr, "selkhar-sim: %s\n", error.c_str());
@@ -369,6 +414,9 @@ int RunAutopilot(const AutopilotOptions& o) {
   }
   LearnMission();
   Unreachable.clear();
+  StuckAt.clear();
+  SightTried.clear();
+  Spot lastStuck{1e9f, 0, 1e9f};
   const int fire = Key(ConfigData.KeyFire), forward = Key(ConfigData.KeyForward);
   const int reload = Key(ConfigData.KeyReload), change = Key(ConfigData.KeyChangeWeapon);
   const int drop = Key(ConfigData.KeyDrop), jump = Key(ConfigData.KeyJump);
@@ -379,7 +427,7 @@ int RunAutopilot(const AutopilotOptions& o) {
   Goal goal;
   int planned = -1000, burst = 0, target = -1, lastHp = Me().hp, stuckFrames = 0, threatUntil = -1;
   float threatYaw = 0;
-  int carefulUntil = -1, lastSight = -1000;
+  int carefulUntil = -1, lastSight = -1000, holdUntil = -1;
   float lastX = Me().x, lastZ = Me().z;
   int frames = 0;
   for (int f = 0; f < o.maxFrames && Running && GameState == Mission; f++) {
@@ -401,7 +449,7 @@ int RunAutopilot(const AutopilotOptions& o) {
       lastSight = f;
     }
     if (o.verbose && f % 30 == 0)
-      std::fprintf(stderr, "%5d at %.2f %.2f %.2f yaw %.2f pitch %.2f state %d\n", f, p.x, p.y, p.z, p.yaw,
+      std::fprintf(stderr, "%5d at %.2f %.2f %.2f vy %.3f hands %d %d slot %d yaw %.2f pitch %.2f state %d\n", f, p.x, p.y, p.z, p.vy, p.weapon[0], p.weapon[1], p.slot, p.yaw,
                    p.pitch, p.state);
     if (o.verbose && (p.hp != lastHp || (target >= 0 && f % 15 == 0)))
       std::fprintf(stderr, "%5d hp %d target %d at %.1f, mag %d spare %d weapon %d\n", f, p.hp, target,
@@ -410,9 +458,16 @@ int RunAutopilot(const AutopilotOptions& o) {
       threatYaw = p.hitFrom * Pi / 180.0f;
       threatUntil = f + 30;
     }
+    if (o.verbose && p.hp <= 0 && lastHp > 0)
+      for (int i = 0; i < MaxHumans; i++)
+        if (Enemy(i) && !SegmentBlocked(EyeOf(p), EyeOf(Humans[i])))
+          std::fprintf(stderr, "%5d killed; in sight: %d at %.1f %.1f %.1f, %.1f away\n", f, i, Humans[i].x, Humans[i].y,
+                       Humans[i].z, std::hypot(Humans[i].x - p.x, Humans[i].z - p.z));
     if (MissionResult == 0 && p.state != HumanDead && p.state != HumanDying) {
       float yawErr = 0, pitchErr = 0;
       bool canFire = p.state == HumanActive && HasRounds(p, p.slot) && p.magazine[p.slot] > 0;
+      // With nothing to shoot, an enemy in sight is no reason to stand: off for a weapon.
+      if (!HasRounds(p, 0) && !HasRounds(p, 1)) target = -1;
       if (target >= 0) {
         const Human& t = Humans[target];
         // Close by, the head, where one round ends the fight; farther off the
@@ -423,7 +478,7 @@ int RunAutopilot(const AutopilotOptions& o) {
         onTarget = std::fabs(yawErr) < tolerance * 3 && std::fabs(pitchErr) < tolerance * 4;
         firing = canFire && std::fabs(yawErr) < tolerance && std::fabs(pitchErr) < tolerance * 1.5f;
       } else if (goal.kind == GoalArticle && goal.who >= 0 && Articles[goal.who].durability > 0 &&
-                 std::hypot(goal.at.x - p.x, goal.at.z - p.z) < goal.near + 0.5f &&
+                 std::hypot(goal.at.x - p.x, goal.at.z - p.z) < ArticleShotRange &&
                  InView(Articles[goal.who].x, Articles[goal.who].y, Articles[goal.who].z)) {
         const Article& a = Articles[goal.who];
         AimAt(in, a.x, a.y, a.z, &yawErr, &pitchErr);
@@ -432,6 +487,12 @@ int RunAutopilot(const AutopilotOptions& o) {
         // Hit from out of view: turn the way it came from, and look level.
         in.dx = Pixels(Wrap(threatYaw - p.yaw));
         int py = Pixels(-0.05f - p.pitch);
+        in.dy = ConfigData.InvertMouse ? py : -py;
+      } else if (f < holdUntil) {
+        // Holding a place the route names: turning round slowly, watching
+        // every way in turn, eyes level.
+        in.dx = Pixels(HoldTurn);
+        int py = Pixels(-0.03f - p.pitch);
         in.dy = ConfigData.InvertMouse ? py : -py;
       } else {
         // Walk the goal's path.
@@ -446,7 +507,20 @@ int RunAutopilot(const AutopilotOptions& o) {
             path.clear();
             pathAt = 0;
             if (goal.kind != GoalNone) {
-              path = WalkPath(Spot{p.x, p.y, p.z}, goal.at, std::max(goal.near, 0.3f), 25000, true);
+              // On foot where it can, jumping and dropping only where it must.
+              Spot at{p.x, p.y, p.z};
+              path = WalkPath(at, goal.at, std::max(goal.near, 0.3f), 25000, false, &StuckAt);
+              if (path.empty()) path = WalkPath(at, goal.at, std::max(goal.near, 0.3f), 25000, true, &StuckAt);
+              // An article out of reach (on a post, behind a rail) is shot from a little off.
+              if (path.empty() && goal.kind == GoalArticle)
+                path = WalkPath(at, goal.at, ArticleShotRange - 2.0f, 25000, true, &StuckAt);
+              // An enemy's place out of reach (a tower top, a roof): somewhere within
+              // sight of it, to shoot from.
+              if (path.empty() && (goal.kind == GoalKill || goal.kind == GoalPlace) &&
+                  !(goal.kind == GoalPlace && RouteNext < RouteFile.size()) && !GaveUpSight(goal.at)) {
+                path = WalkPath(at, goal.at, SightNear + 2.0f, 25000, true, &StuckAt);
+                SightTried.push_back(goal.at);
+              }
               // No way there on foot: another goal next time.
               if (path.empty() && !(goal.kind == GoalPlace && RouteNext < RouteFile.size())) Unreachable.push_back(goal.at);
             }
@@ -464,6 +538,8 @@ int RunAutopilot(const AutopilotOptions& o) {
             // A ledge's top is no nearer for being straight above.
             float d = std::hypot(path[k].x - p.x, path[k].z - p.z) + 2.0f * std::fabs(path[k].y - p.y);
             if (d <= bestD) best = k, bestD = d;
+            // Nothing past a ledge still to be jumped onto counts as reached.
+            if (path[k].y - p.y > 0.35f) break;
           }
           pathAt = best;
           if (pathAt + 1 < path.size() && bestD < 0.6f) pathAt++;
@@ -484,9 +560,12 @@ int RunAutopilot(const AutopilotOptions& o) {
         }
         // A ledge ahead on the walk: jump onto it.
         for (size_t k = pathAt; k < path.size() && k <= pathAt + 1; k++)
-          if (path[k].y - p.y > 0.35f && std::hypot(path[k].x - p.x, path[k].z - p.z) < 0.9f &&
+          if (path[k].y - p.y > 0.35f && std::hypot(path[k].x - p.x, path[k].z - p.z) < 1.2f &&
               std::fabs(p.vy) < 0.001f)
             leap = true;
+        if (o.verbose && f % 30 == 0)
+          for (size_t k = pathAt; k < path.size() && k <= pathAt + 3; k++)
+            std::fprintf(stderr, "      cell %zu at %.2f %.2f %.2f%s\n", k, path[k].x, path[k].y, path[k].z, leap ? " leap" : "");
         // A body's width of free line to it, on both sides; after being
         // stuck, only the next cell for a while.
         size_t aim = pathAt;
@@ -494,11 +573,13 @@ int RunAutopilot(const AutopilotOptions& o) {
           float dx = path[k].x - p.x, dz = path[k].z - p.z, len = std::hypot(dx, dz);
           float sx = len > 0.01f ? -dz / len * 0.32f : 0, sz = len > 0.01f ? dx / len * 0.32f : 0;
           bool blocked = false;
-          for (float side : {-1.0f, 0.0f, 1.0f}) {
-            Vec3 a{p.x + side * sx, p.y + 0.6f, p.z + side * sz};
-            Vec3 b{path[k].x + side * sx, path[k].y + 0.6f, path[k].z + side * sz};
-            if (SegmentBlocked(a, b)) blocked = true;
-          }
+          // Knee height as well: the side of a ramp or a ledge is lower than the hips.
+          for (float side : {-1.0f, 0.0f, 1.0f})
+            for (float h : {0.25f, 0.6f}) {
+              Vec3 a{p.x + side * sx, p.y + h, p.z + side * sz};
+              Vec3 b{path[k].x + side * sx, path[k].y + h, path[k].z + side * sz};
+              if (SegmentBlocked(a, b)) blocked = true;
+            }
           if (blocked) break;
           aim = k;
         }
@@ -508,6 +589,8 @@ int RunAutopilot(const AutopilotOptions& o) {
             std::hypot(goal.at.x - p.x, goal.at.z - p.z) < 1.2f) {
           path.assign(1, Spot{Pickups[goal.who].x, p.y, Pickups[goal.who].z});
           pathAt = aim = 0;
+          // One lying on a table or a desk: jump up to it.
+          if (Pickups[goal.who].y - p.y > 0.35f && std::fabs(p.vy) < 0.001f) leap = true;
         }
         if (!path.empty()) {
           const Spot& w = path[aim];
@@ -520,7 +603,7 @@ int RunAutopilot(const AutopilotOptions& o) {
             std::fprintf(stderr, "      walk to %.2f %.2f (cell %zu of %zu, aim %zu) yaw error %.2f\n", w.x,
                          w.z, pathAt, path.size(), aim, yawErr);
           if (aim + 1 >= path.size() && std::hypot(w.x - p.x, w.z - p.z) < std::max(goal.near, 0.15f)) {
-            if (goal.kind == GoalPlace && RouteNext < RouteFile.size()) RouteNext++;
+            if (goal.kind == GoalPlace && RouteNext < RouteFile.size()) holdUntil = f + RouteWait[RouteNext++];
             path.clear();
           }
         } else if (goal.kind == GoalNone) {
@@ -533,7 +616,12 @@ int RunAutopilot(const AutopilotOptions& o) {
         if (p.weapon[p.slot] == 0 || p.weapon[p.slot] == WeaponCase || !HasRounds(p, p.slot)) {
           bool wantsCase = goal.kind == GoalPickup && goal.who >= 0 && Pickups[goal.who].weapon == WeaponCase;
           bool wantsPickup = goal.kind == GoalPickup && !wantsCase;
-          if (HasRounds(p, 1 - p.slot) && !wantsPickup && !(wantsCase && p.weapon[p.slot] == 0))
+          // An enemy about: the loaded weapon first, whatever the errand,
+          // but for the last steps onto the case with nobody close in sight.
+          bool atCase = wantsCase && std::hypot(goal.at.x - p.x, goal.at.z - p.z) < 3.0f &&
+                        (target < 0 || targetD > 20.0f);
+          bool danger = (target >= 0 || f - lastSight < QuietFrames) && !atCase;
+          if (HasRounds(p, 1 - p.slot) && (danger || (!wantsPickup && !(wantsCase && p.weapon[p.slot] == 0))))
             in.Hold(change, (f & 1) == 0);
           else if (p.weapon[p.slot] != 0 && p.weapon[p.slot] != WeaponCase && !HasRounds(p, p.slot))
             in.Hold(drop, (f & 1) == 0);
@@ -544,8 +632,10 @@ int RunAutopilot(const AutopilotOptions& o) {
           // A lull and a nearly empty magazine: a fresh one before the next fight.
           in.Hold(reload, (f & 1) == 0);
         } else if (goal.kind == GoalPickup && goal.who >= 0 && Pickups[goal.who].weapon == WeaponCase &&
-                   target < 0 && std::hypot(goal.at.x - p.x, goal.at.z - p.z) < 3.0f) {
-          // A hand free for the case: the empty slot, else let the weaker weapon go.
+                   (target < 0 || targetD > 20.0f) &&
+                   std::hypot(goal.at.x - p.x, goal.at.z - p.z) < 3.0f) {
+          // A hand free for the case, once nobody close is in sight: the
+          // empty slot, else let the weaker weapon go.
           if (p.weapon[1 - p.slot] == 0) in.Hold(change, (f & 1) == 0);
           else in.Hold(drop, (f & 1) == 0);
         }
@@ -575,7 +665,9 @@ int RunAutopilot(const AutopilotOptions& o) {
       in.Hold(Key(ConfigData.KeyWalk), moving && target < 0 && Kills > 0);
       // Hurt in a fight: give ground between rounds, out of the enemy's line.
       // A moving body scatters its own rounds, so it stands to shoot.
-      in.Hold(back, target >= 0 && p.hp * 2 < fullHp && !onTarget);
+      // One at arm's length is backed away from even while shooting: a grip
+      // or a blow at that range costs more than a scattered round.
+      in.Hold(back, target >= 0 && ((p.hp * 2 < fullHp && !onTarget) || targetD < ArmsLength));
       // In a fight, side steps one way and the other while the aim comes
       // round: a moving body is harder to hit.
       const int right = Key(ConfigData.KeyStrafeRight);
@@ -586,6 +678,17 @@ int RunAutopilot(const AutopilotOptions& o) {
       if (stuckFrames > 40) {
         stuckFrames = 0;
         carefulUntil = f + 60;
+        // Stuck here before: the cell it was making for is walked round from now on.
+        bool again = std::hypot(p.x - lastStuck.x, p.z - lastStuck.z) < 0.5f;
+        lastStuck = Spot{p.x, p.y, p.z};
+        if (again && !path.empty()) {
+          size_t next = std::min(pathAt + 1, path.size() - 1);
+          StuckAt.push_back(path[next]);
+          if (o.verbose)
+            std::fprintf(stderr, "%5d stuck again at %.2f %.2f: avoids %.2f %.2f\n", f, p.x, p.z, path[next].x, path[next].z);
+          path.clear();
+          planned = -1000;
+        }
       }
       lastX = p.x;
       lastZ = p.z;

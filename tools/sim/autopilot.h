@@ -21,7 +21,8 @@ struct AutopilotOptions {
 
 // Route files: one waypoint a line, "X Z" or "X Z level Y", '#' starts a
 // comment; the autopilot walks them in order before it turns to the
-// mission's own places.
+// mission's own places.  "wait SECONDS" after a waypoint holds it there that
+// long, looking round (a defence waiting for the attack).
 //
 // Prints a JSON line: the result, frames, kills, the largest mouse move.
 // 0 when the mission was won, 1 when not, 2 when it could not be played.

@@ -25,6 +25,22 @@ bool RoomToStand(float x, float y, float z, float margin) {
   return true;
 }
 
+namespace {
+
+// Ground close under the feet all round, a body's half-width out: not the
+// lip of a stairwell or a balcony.
+bool FirmRound(float x, float y, float z) {
+  constexpr float Out = 0.25f;
+  for (int k = 0; k < 4; k++) {
+    float gx = x + (k == 0 ? Out : k == 1 ? -Out : 0), gz = z + (k == 2 ? Out : k == 3 ? -Out : 0);
+    float g = GroundAt(gx, gz, y + 0.35f, y - 0.6f);
+    if (std::isnan(g)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool WalkStep(const Spot& a, float x, float z, Spot* to, float margin, bool leaps) {
   float y = GroundAt(x, z, a.y + 0.6f, a.y - 0.4f);
   if (std::isnan(y) || std::fabs(y - a.y) > 0.33f || !RoomToStand(x, y, z, margin)) {
@@ -51,12 +67,16 @@ bool WalkStep(const Spot& a, float x, float z, Spot* to, float margin, bool leap
   } else if (SegmentBlocked(Vec3{a.x, a.y + 0.5f, a.z}, Vec3{x, y + 0.5f, z}) ||
              SegmentBlocked(Vec3{a.x, a.y + 1.6f, a.z}, Vec3{x, y + 1.6f, z})) {
     return false;
+  } else if (!FirmRound(x, y, z)) {
+    // The edge of a drop: a walk keeps off it; a body slips over.
+    return false;
   }
   *to = Spot{x, y, z};
   return true;
 }
 
-std::vector<Spot> WalkPath(const Spot& from, const Spot& goal, float near, int limit, bool leaps) {
+std::vector<Spot> WalkPath(const Spot& from, const Spot& goal, float near, int limit, bool leaps,
+                           const std::vector<Spot>* avoid) {
   using Key = std::tuple<int, int, int>;
   auto key = [&](const Spot& s) {
     return Key{static_cast<int>(std::floor((s.x - from.x) / WalkCell + 0.5f)),
@@ -72,22 +92,34 @@ std::vector<Spot> WalkPath(const Spot& from, const Spot& goal, float near, int l
   parent.push_back(-1);
   seen[key(cells[0])] = 0;
   open.push(0);
+  // Close to a goal is on its level; within sight of it, any level (the
+  // foot of a tower whose top is the goal).
+  const float rise = near >= SightNear ? 8.0f : 1.6f;
   // Two margins: the roomy walk first, then one that squeezes through doors.
   for (float margin : {0.45f, 0.32f}) {
     while (!open.empty() && static_cast<int>(cells.size()) < limit) {
       int c = open.front();
       open.pop();
       Spot s = cells[c];
-      if (std::hypot(s.x - goal.x, s.z - goal.z) <= near && std::fabs(s.y - goal.y) < 1.6f) {
+      if (std::hypot(s.x - goal.x, s.z - goal.z) <= near && std::fabs(s.y - goal.y) < rise) {
         std::vector<Spot> path;
         for (int k = c; k >= 0; k = parent[k]) path.push_back(cells[k]);
         return std::vector<Spot>(path.rbegin(), path.rend());
       }
-      for (int k = 0; k < 4; k++) {
-        float nx = s.x + (k == 0 ? WalkCell : k == 1 ? -WalkCell : 0);
-        float nz = s.z + (k == 2 ? WalkCell : k == 3 ? -WalkCell : 0);
+      // A leap may also clear a whole cell: off a desk past its edge, over a gap.
+      for (int k = 0; k < (leaps ? 8 : 4); k++) {
+        float reach = k < 4 ? WalkCell : 2 * WalkCell;
+        float nx = s.x + (k % 4 == 0 ? reach : k % 4 == 1 ? -reach : 0);
+        float nz = s.z + (k % 4 == 2 ? reach : k % 4 == 3 ? -reach : 0);
         Spot n;
         if (!WalkStep(s, nx, nz, &n, margin, leaps)) continue;
+        bool avoided = false;
+        if (avoid)
+          for (const Spot& v : *avoid)
+            if (std::fabs(v.x - n.x) < 0.5f * WalkCell + 0.01f && std::fabs(v.z - n.z) < 0.5f * WalkCell + 0.01f &&
+                std::fabs(v.y - n.y) < 0.6f)
+              avoided = true;
+        if (avoided) continue;
         Key kk = key(n);
         if (seen.count(kk)) continue;
         seen[kk] = static_cast<int>(cells.size());

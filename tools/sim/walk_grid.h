@@ -26,5 +26,10 @@ bool WalkStep(const Spot& a, float x, float z, Spot* to, float margin = 0.45f, b
 // first, over at most `limit` cells searched; empty when there is none.
 // With `leaps` the walk may jump onto ledges and drop off them: a cell
 // higher than the last by more than a step is one to jump to.
+// A `near` of SightNear or more takes a cell on any level under or over the
+// goal: a place to see it from, not to stand on it.
+constexpr float SightNear = 10.0f;
+// Cells within half a cell of a spot in `avoid` are not walked (where a
+// body was found stuck).
 std::vector<Spot> WalkPath(const Spot& from, const Spot& goal, float near, int limit = 60000,
-                           bool leaps = false);
+                           bool leaps = false, const std::vector<Spot>* avoid = nullptr);
