@@ -44,6 +44,7 @@ constexpr int ReplanEvery = 40;
 constexpr float CloseRange = 10.0f;      // nearer, bursts at the head; farther, aimed rounds at the chest
 constexpr float FarRange = 18.0f;
 constexpr int QuietFrames = 60;          // no enemy seen this long: a lull        // farther, one round at a time, the sight let settle
+constexpr int LongQuiet = 450;           // frames with no enemy seen: running is safe again
 constexpr float ArmsLength = 4.0f;         // an enemy nearer than this is backed away from
 constexpr float HoldTurn = 0.035f;         // radians a frame, looking round while it holds a place
 constexpr float FollowerLost = 8.0f;      // one who follows, farther off than this, is fetched
@@ -662,7 +663,8 @@ int RunAutopilot(const AutopilotOptions& o) {
       else stuckFrames = 0;
       in.Hold(forward, moving && target < 0);
       // Once the shooting starts, it walks: quiet steps draw no one else.
-      in.Hold(Key(ConfigData.KeyWalk), moving && target < 0 && Kills > 0);
+      // A long quiet since the last enemy was seen: it runs again to the next place.
+      in.Hold(Key(ConfigData.KeyWalk), moving && target < 0 && Kills > 0 && f - lastSight < LongQuiet);
       // Hurt in a fight: give ground between rounds, out of the enemy's line.
       // A moving body scatters its own rounds, so it stands to shoot.
       // One at arm's length is backed away from even while shooting: a grip
