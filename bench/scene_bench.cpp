@@ -202,6 +202,21 @@ void BM_MissionFrame(benchmark::State& state) {
   for (auto _ : state) Frame();
   state.counters["meshes"] = MaxHumans * 4 + MaxPickups;
   state.counters["triangles"] = SceneTriangles();
+  // What the frame sends once far models are drawn from their coarser copies
+  // and those out of view are left out.
+  GfxUseRecording();
+  GfxRecordingClear();
+  SetFixedRenderStates();
+  BeginSceneFrame(65.0f * 0.017453289f);
+  DrawScene3D();
+  GfxEndScene();
+  GfxUseOffscreenGl();
+  int draws = 0, sent = 0, textures = GfxRecordingCount("SetTexture");
+  for (const GfxRecordedDraw& d : GfxRecordingDraws()) draws++, sent += d.primitiveCount;
+  GfxRecordingClear();
+  state.counters["draws"] = draws;
+  state.counters["sent"] = sent;
+  state.counters["texture_binds"] = textures;
 }
 BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
