@@ -67,7 +67,8 @@ struct Measured {
 // together: each removed vertex against the triangles round the vertex it
 // was moved onto (the part of the copy that took its place).
 Measured Measure(const std::vector<MeshPoint5>& pts, const std::vector<uint8_t>& used,
-                 const std::vector<uint32_t>& into, const std::vector<uint32_t>& level) {
+                 const std::vector<uint32_t>& into, const std::vector<float>& pruned,
+                 const std::vector<uint32_t>& level) {
   const size_t n = pts.size();
   std::vector<uint8_t> kept(n, 0);
   for (uint32_t v : level) kept[v] = 1;
@@ -83,7 +84,12 @@ Measured Measure(const std::vector<MeshPoint5>& pts, const std::vector<uint8_t>&
     // that stood in for v when this copy was taken.
     uint32_t r = static_cast<uint32_t>(v);
     while (!kept[r] && into[r] != r) r = into[r];
-    if (!kept[r]) continue;  // its triangles all closed up: nothing of it is drawn
+    if (!kept[r]) {
+      // A part that went as a whole strays at most by its size; a vertex
+      // whose triangles all closed up is not drawn at all.
+      m.error = std::max(m.error, pruned[r]);
+      continue;
+    }
     double best = INFINITY, slide = 0;
     for (uint32_t k = first[r]; k < first[r + 1]; k++) {
       const uint32_t* t = &level[size_t(ring[k]) * 3];
@@ -154,7 +160,9 @@ std::vector<MeshLevel> MeshBuildLevels(const float* positions, const float* uvs,
     if (!std::isfinite(p.p[3]) || !std::isfinite(p.p[4])) return levels;
   }
   std::vector<uint32_t> into;
-  const std::vector<std::vector<uint32_t>> lists = MeshCollapse(pts, full, triangles / 16, extent / 4, into);
+  std::vector<float> pruned;
+  const std::vector<std::vector<uint32_t>> lists =
+      MeshCollapse(pts, full, triangles / 16, extent / 4, into, pruned);
   // Each copy may stray twice as far as the one before (so each takes over
   // at about half the size on screen), and the coarsest is the last: one
   // that strays further is drawn only with the model a few pixels across,
@@ -177,7 +185,7 @@ std::vector<MeshLevel> MeshBuildLevels(const float* positions, const float* uvs,
   };
   for (const std::vector<uint32_t>& list : lists) {
     if (levels.size() == MeshMaxLevels) break;
-    Measured m = Measure(pts, used, into, list);
+    Measured m = Measure(pts, used, into, pruned, list);
     if (!(m.error <= refused)) break;
     while (m.error > allowed && allowed < refused) {
       if (have) keep();

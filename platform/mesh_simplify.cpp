@@ -83,6 +83,9 @@ double UvArea(const float* a, const float* b, const float* c) {
 // A border edge is heavier than a surface: keeping outlines and seams in
 // place matters more than a little bend inside.
 constexpr double BorderWeight = 10;
+// A vertex moved across a distance costs about that squared for each of
+// the faces round it: a part going as a whole is priced alike.
+constexpr double PartWeight = 6;
 
 struct Collapser {
   const std::vector<MeshPoint5>& pts;
@@ -96,10 +99,52 @@ struct Collapser {
   std::vector<uint32_t> ringFirst, ringTris;
   std::unordered_map<uint64_t, int> edgeUse;
   std::vector<uint8_t> border, locked;
+  // The separate parts of the model (joined by triangles, seams included):
+  // a part smaller than what a copy may stray can go as a whole.
+  std::vector<uint32_t> part;    // of each group
+  std::vector<float> partSize;   // the diagonal of its box
+  std::vector<float>& pruned;    // per vertex: the size of the part it went with
 
   Collapser(const std::vector<MeshPoint5>& p, const std::vector<uint32_t>& i,
-            std::vector<uint32_t>& in)
-      : pts(p), tris(i), into(in) {}
+            std::vector<uint32_t>& in, std::vector<float>& pr)
+      : pts(p), tris(i), into(in), pruned(pr) {}
+
+  void Parts() {
+    const size_t groups = groupFirst.size() - 1;
+    std::vector<uint32_t> up(groups);
+    for (size_t g = 0; g < groups; g++) up[g] = static_cast<uint32_t>(g);
+    auto root = [&](uint32_t g) {
+      while (up[g] != g) g = up[g] = up[up[g]];
+      return g;
+    };
+    for (size_t t = 0; t < tris.size(); t += 3)
+      for (int k = 1; k < 3; k++) {
+        uint32_t a = root(group[tris[t]]), b = root(group[tris[t + k]]);
+        if (a != b) up[std::max(a, b)] = std::min(a, b);
+      }
+    part.assign(groups, 0);
+    std::vector<uint32_t> number(groups, UINT32_MAX);
+    std::vector<float> lo, hi;
+    for (size_t g = 0; g < groups; g++) {
+      uint32_t r = root(static_cast<uint32_t>(g));
+      if (number[r] == UINT32_MAX) {
+        number[r] = static_cast<uint32_t>(lo.size() / 3);
+        for (int k = 0; k < 3; k++) lo.push_back(INFINITY), hi.push_back(-INFINITY);
+      }
+      part[g] = number[r];
+      const float* p = pts[groupVerts[groupFirst[g]]].p;
+      for (int k = 0; k < 3; k++) {
+        lo[part[g] * 3 + k] = std::min(lo[part[g] * 3 + k], p[k]);
+        hi[part[g] * 3 + k] = std::max(hi[part[g] * 3 + k], p[k]);
+      }
+    }
+    partSize.assign(lo.size() / 3, 0);
+    for (size_t c = 0; c < partSize.size(); c++) {
+      double d = 0;
+      for (int k = 0; k < 3; k++) d += (double(hi[c * 3 + k]) - lo[c * 3 + k]) * (hi[c * 3 + k] - lo[c * 3 + k]);
+      partSize[c] = static_cast<float>(std::sqrt(d));
+    }
+  }
 
   static uint64_t Key(uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
@@ -275,6 +320,35 @@ struct Collapser {
     return n;
   }
 
+  // Per round: the triangles of each part.
+  std::vector<uint32_t> partFirst, partList;
+
+  void PartTriangles() {
+    partFirst.assign(partSize.size() + 1, 0);
+    for (size_t t = 0; t < tris.size(); t += 3) partFirst[part[group[tris[t]]] + 1]++;
+    for (size_t c = 0; c < partSize.size(); c++) partFirst[c + 1] += partFirst[c];
+    partList.assign(tris.size() / 3, 0);
+    std::vector<uint32_t> fill(partFirst.begin(), partFirst.end() - 1);
+    for (size_t t = 0; t < tris.size(); t += 3)
+      partList[fill[part[group[tris[t]]]]++] = static_cast<uint32_t>(t);
+  }
+
+  // Takes a part's triangles out, unless a collapse this round touched it.
+  bool Prune(uint32_t c) {
+    for (uint32_t i = partFirst[c]; i < partFirst[c + 1]; i++)
+      for (int k = 0; k < 3; k++)
+        if (locked[group[tris[partList[i] + k]]]) return false;
+    for (uint32_t i = partFirst[c]; i < partFirst[c + 1]; i++) {
+      uint32_t* t = &tris[partList[i]];
+      for (int k = 0; k < 3; k++) {
+        locked[group[t[k]]] = 1;
+        pruned[t[k]] = partSize[c];
+      }
+      t[1] = t[2] = t[0];  // closed up: dropped below
+    }
+    return true;
+  }
+
   // One round of collapses that touch no vertex twice; how many went.
   size_t Round(size_t target, double limit) {
     Rings();
@@ -294,6 +368,17 @@ struct Collapser {
           double c = Cost(moves);
           if (c <= limit) cands.push_back({c, ga, gb});
         }
+    // A whole part goes at the cost of moving one vertex across it: its
+    // triangles lie within that of the rest (it sits on it, or is too small
+    // to show).  Never the part that holds most of the model.
+    PartTriangles();
+    const size_t total = tris.size() / 3;
+    for (uint32_t c = 0; c < partSize.size(); c++) {
+      double cost = PartWeight * double(partSize[c]) * partSize[c];
+      size_t n = partFirst[c + 1] - partFirst[c];
+      if (n > 0 && n * 2 < total && cost <= limit)
+        cands.push_back({cost, c, UINT32_MAX});
+    }
     std::sort(cands.begin(), cands.end(), [](const Candidate& x, const Candidate& y) {
       if (x.cost != y.cost) return x.cost < y.cost;
       if (x.gu != y.gu) return x.gu < y.gu;
@@ -306,6 +391,12 @@ struct Collapser {
     size_t budget = std::max<size_t>(1, count / 10);
     for (const Candidate& c : cands) {
       if (count <= target || done >= budget) break;
+      if (c.gv == UINT32_MAX) {
+        if (!Prune(c.gu)) continue;
+        count -= std::min<size_t>(count, partFirst[c.gu + 1] - partFirst[c.gu]);
+        done++;
+        continue;
+      }
       if (locked[c.gu] || locked[c.gv]) continue;
       if (!Moves(c.gu, c.gv, moves) || !Keeps(moves)) continue;
       size_t removed = Removed(moves);
@@ -339,11 +430,14 @@ struct Collapser {
 std::vector<std::vector<uint32_t>> MeshCollapse(const std::vector<MeshPoint5>& points,
                                                 const std::vector<uint32_t>& indices,
                                                 size_t target, float reach,
-                                                std::vector<uint32_t>& into) {
+                                                std::vector<uint32_t>& into,
+                                                std::vector<float>& pruned) {
   into.resize(points.size());
   for (size_t v = 0; v < points.size(); v++) into[v] = static_cast<uint32_t>(v);
-  Collapser c(points, indices, into);
+  pruned.assign(points.size(), 0);
+  Collapser c(points, indices, into, pruned);
   c.Groups();
+  c.Parts();
   c.Rings();
   c.Quadrics();
   std::vector<std::vector<uint32_t>> lists;

@@ -21,10 +21,13 @@ struct MeshPoint5 {
 // Collapses `indices` (a triangle list over `points`) in rounds, cheapest
 // first, down to `target` triangles or until no collapse under `reach`
 // (squared, summed over the faces round a vertex) is left, and returns the
-// list after every round.  `into[v]` is the vertex that vertex v
+// list after every round.  A part of the model not joined to the rest may
+// go as a whole instead (a sight, a trigger): `pruned[v]` is then the size
+// of the part vertex v went with, 0 for the others.  `into[v]` is the vertex that vertex v
 // was moved onto (itself while it is kept); moves happen in order, so the
 // first vertex of a list on v's chain is the one standing in for it there.
 std::vector<std::vector<uint32_t>> MeshCollapse(const std::vector<MeshPoint5>& points,
                                                 const std::vector<uint32_t>& indices,
                                                 size_t target, float reach,
-                                                std::vector<uint32_t>& into);
+                                                std::vector<uint32_t>& into,
+                                                std::vector<float>& pruned);

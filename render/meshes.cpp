@@ -9,7 +9,7 @@
 
 MeshSlot MeshSlots[MeshSlotCount];
 int MeshSubsetCount[MeshSlotCount];
-float MeshDetailPixels = 1.0f;
+float MeshDetailPixels = 2.0f;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Coarser copies of models: built when a slot fills (from blended positions
 // for the in-between poses), and drawn in the full mesh's place only while
-// they stray less than a pixel on screen.
+// they stray less than MeshDetailPixels on screen.
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -109,7 +109,7 @@ TEST_F(MeshLevels, EachCopyHasFewerTrianglesAndNoLessError) {
   EXPECT_EQ(MeshSlots[A].levelCount, 0);
 }
 
-TEST_F(MeshLevels, DrawnInPlaceOfTheFullMeshOnlyUnderAPixel) {
+TEST_F(MeshLevels, DrawnInPlaceOfTheFullMeshOnlyWhileItStraysUnderTheLimit) {
   Load(A, Sphere(1));
   const MeshSlot& m = MeshSlots[A];
   ASSERT_GE(m.levelCount, 1);
@@ -126,10 +126,10 @@ TEST_F(MeshLevels, DrawnInPlaceOfTheFullMeshOnlyUnderAPixel) {
     int drawn = TrianglesAt(c.depth);
     EXPECT_LE(drawn, last);  // never finer further away
     last = drawn;
-    // The copy drawn is the coarsest within a pixel at the sphere's nearest point.
+    // The copy drawn is the coarsest within the limit at the sphere's nearest point.
     float pixels = focal / (c.depth - 1);
     int expect = m.triangleCount;
-    for (int l = 0; l < m.levelCount && m.levels[l].error * pixels <= 1.0f; l++)
+    for (int l = 0; l < m.levelCount && m.levels[l].error * pixels <= MeshDetailPixels; l++)
       expect = m.levels[l].triangleCount;
     EXPECT_EQ(drawn, expect);
   }
