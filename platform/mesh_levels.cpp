@@ -166,9 +166,9 @@ std::vector<MeshLevel> MeshBuildLevels(const float* positions, const float* uvs,
   // Each copy may stray twice as far as the one before (so each takes over
   // at about half the size on screen), and the coarsest is the last: one
   // that strays further is drawn only with the model a few pixels across,
-  // and one whose picture slid that far is wrong at any size.
+  // and one whose picture slid by a sixteenth of it is wrong at any size.
   float allowed = extent / 128;
-  const float refused = extent / 16;
+  const float refused = extent / 8, slid = extent / 16;
   size_t previous = triangles;
   MeshLevel best;
   bool have = false;
@@ -186,14 +186,14 @@ std::vector<MeshLevel> MeshBuildLevels(const float* positions, const float* uvs,
   for (const std::vector<uint32_t>& list : lists) {
     if (levels.size() == MeshMaxLevels) break;
     Measured m = Measure(pts, used, into, pruned, list);
-    if (!(m.error <= refused)) break;
+    if (!(m.error <= refused) || !(m.slide <= slid)) break;
     while (m.error > allowed && allowed < refused) {
       if (have) keep();
       allowed *= 2;
     }
     if (levels.size() == MeshMaxLevels) break;
-    // A level is worth keeping when it drops at least a quarter of the triangles.
-    if (list.size() / 3 > previous - previous / 4) continue;
+    // A level is worth keeping when it drops at least an eighth of the triangles.
+    if (list.size() / 3 > previous - previous / 8) continue;
     best.indices = list;
     best.error = m.error;
     best.slide = m.slide;

@@ -1,6 +1,6 @@
 // Coarser copies of a model's triangle list for drawing it small: each level
-// has about half the triangles of the one before and records how far it
-// strays from the full model, in its shape and in where its picture lies on
+// has fewer triangles than the one before and records how far it strays
+// from the full model, in its shape and in where its picture lies on
 // it, so the renderer can pick the coarsest one whose error stays under a
 // pixel or so on screen.
 #pragma once
@@ -23,11 +23,11 @@ constexpr int MeshMaxLevels = 3;
 constexpr size_t MeshLevelMaxTriangles = 1u << 16;
 
 // Positions are three floats at the start of every `strideBytes`, texture
-// coordinates two floats at `uvs` in the same stride (none: null).  Stops
-// early when a level would not shrink the list by at least a quarter, or
-// when it would stray by more than a sixteenth of the model's size (its
-// picture slid out of place, or its shape gone); a mesh under `minTriangles`
-// or over MeshLevelMaxTriangles, or with an index past `vertexCount` or a
+// coordinates two floats at `uvs` in the same stride (none: null).  A level
+// drops at least an eighth of the triangles of the one before; none strays
+// by more than an eighth of the model's size, or slides its picture by more
+// than a sixteenth (such a copy is refused).  A mesh under `minTriangles` or
+// over MeshLevelMaxTriangles, or with an index past `vertexCount` or a
 // coordinate that is not finite, gets no levels.
 std::vector<MeshLevel> MeshBuildLevels(const float* positions, const float* uvs,
                                        size_t vertexCount, size_t strideBytes,

@@ -87,7 +87,7 @@ TEST_F(MeshLevels, EachCopyHasFewerTrianglesAndNoLessError) {
   std::vector<GfxMeshVertex> full = Read(m.vertices, m.vertexCount);
   for (int l = 0; l < m.levelCount; l++) {
     SCOPED_TRACE(l);
-    EXPECT_LE(m.levels[l].triangleCount, triangles * 3 / 4);
+    EXPECT_LE(m.levels[l].triangleCount, triangles * 7 / 8);
     EXPECT_GE(m.levels[l].error, error);
     EXPECT_GT(m.levels[l].error, 0.0f);
     triangles = m.levels[l].triangleCount;
