@@ -357,6 +357,16 @@ void BM_TriangleFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_TriangleFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// Start-up: every fixed model loaded, with its far copies built.
+void BM_LoadFixedMeshes(benchmark::State& state) {
+  if (!OpenDevice()) {
+    state.SkipWithError("no offscreen GL device");
+    return;
+  }
+  for (auto _ : state) StageMeshes();
+}
+BENCHMARK(BM_LoadFixedMeshes)->Unit(benchmark::kMillisecond);
+
 void BM_SortEffects(benchmark::State& state) {
   FillScene();
   for (auto _ : state) {

@@ -27,11 +27,14 @@ void Add(Quadric& q, const Quadric& o) {
   q.c += o.c;
 }
 
-double Evaluate(const Quadric& q, const float* p) {
-  double s = q.c;
+// (q + r) at p, without making the sum.
+double EvaluateSum(const Quadric& q, const Quadric& r, const float* p) {
+  double s = q.c + r.c;
+  int k = 0;
   for (int i = 0; i < D; i++) {
-    s += 2 * q.b[i] * p[i];
-    for (int j = 0; j < D; j++) s += q.a[Upper(i, j)] * p[i] * p[j];
+    s += 2 * (q.b[i] + r.b[i]) * p[i] + (q.a[k] + r.a[k]) * p[i] * p[i];
+    k++;
+    for (int j = i + 1; j < D; j++, k++) s += 2 * (q.a[k] + r.a[k]) * p[i] * p[j];
   }
   return s;
 }
@@ -86,6 +89,7 @@ constexpr double BorderWeight = 10;
 // A vertex moved across a distance costs about that squared for each of
 // the faces round it: a part going as a whole is priced alike.
 constexpr double PartWeight = 6;
+constexpr uint32_t MaxValence = 256;
 
 struct Collapser {
   const std::vector<MeshPoint5>& pts;
@@ -97,7 +101,6 @@ struct Collapser {
   std::vector<uint32_t> groupVerts;
   // Per round: the triangles round each vertex, and the border edges.
   std::vector<uint32_t> ringFirst, ringTris;
-  std::unordered_map<uint64_t, int> edgeUse;
   std::vector<uint8_t> border, locked;
   // The separate parts of the model (joined by triangles, seams included):
   // a part smaller than what a copy may stray can go as a whole.
@@ -146,11 +149,6 @@ struct Collapser {
     }
   }
 
-  static uint64_t Key(uint32_t a, uint32_t b) {
-    if (a > b) std::swap(a, b);
-    return (uint64_t(a) << 32) | b;
-  }
-
   void Groups() {
     const size_t n = pts.size();
     group.assign(n, 0);
@@ -179,14 +177,11 @@ struct Collapser {
     ringTris.assign(tris.size(), 0);
     std::vector<uint32_t> fill(ringFirst.begin(), ringFirst.end() - 1);
     for (size_t i = 0; i < tris.size(); i++) ringTris[fill[tris[i]]++] = static_cast<uint32_t>(i / 3);
-    edgeUse.clear();
-    for (size_t t = 0; t < tris.size(); t += 3)
-      for (int k = 0; k < 3; k++) edgeUse[Key(tris[t + k], tris[t + (k + 1) % 3])]++;
     border.assign(n, 0);
     for (size_t t = 0; t < tris.size(); t += 3)
       for (int k = 0; k < 3; k++) {
         uint32_t a = tris[t + k], b = tris[t + (k + 1) % 3];
-        if (edgeUse[Key(a, b)] == 1) border[a] = border[b] = 1;
+        if (EdgeUse(a, b) == 1) border[a] = border[b] = 1;
       }
   }
 
@@ -210,7 +205,7 @@ struct Collapser {
       // Border edges: a plane through the edge, across the surface.
       for (int k = 0; k < 3; k++) {
         uint32_t a = v[k], b = v[(k + 1) % 3];
-        if (edgeUse[Key(a, b)] != 1) continue;
+        if (EdgeUse(a, b) != 1) continue;
         Vec along = Sub3(pts[b].p, pts[a].p);
         double len2 = Dot(along, along);
         Vec across = Cross(n, along);
@@ -233,6 +228,18 @@ struct Collapser {
         Add(q[b], e3);
       }
     }
+  }
+
+  // Triangles that hold the edge a-b (those round the end in fewer that
+  // hold the other).
+  int EdgeUse(uint32_t a, uint32_t b) const {
+    if (ringFirst[a + 1] - ringFirst[a] > ringFirst[b + 1] - ringFirst[b]) std::swap(a, b);
+    int n = 0;
+    for (uint32_t r = ringFirst[a]; r < ringFirst[a + 1]; r++) {
+      const uint32_t* t = &tris[size_t(ringTris[r]) * 3];
+      n += t[0] == b || t[1] == b || t[2] == b;
+    }
+    return n;
   }
 
   bool Alive(uint32_t v) const { return ringFirst[v + 1] > ringFirst[v]; }
@@ -262,8 +269,7 @@ struct Collapser {
       uint32_t u = groupVerts[k], v;
       if (!Alive(u)) continue;
       if (!Partner(u, gv, &v)) return false;
-      auto use = edgeUse.find(Key(u, v));
-      if (border[u] && (use == edgeUse.end() || use->second != 1)) return false;
+      if (border[u] && EdgeUse(u, v) != 1) return false;
       moves.push_back({u, v});
     }
     return !moves.empty();
@@ -271,11 +277,7 @@ struct Collapser {
 
   double Cost(const std::vector<Move>& moves) const {
     double c = 0;
-    for (const Move& m : moves) {
-      Quadric s = q[m.from];
-      Add(s, q[m.to]);
-      c += std::max(0.0, Evaluate(s, pts[m.to].p));
-    }
+    for (const Move& m : moves) c += std::max(0.0, EvaluateSum(q[m.from], q[m.to], pts[m.to].p));
     return c;
   }
 
@@ -350,23 +352,33 @@ struct Collapser {
   }
 
   // One round of collapses that touch no vertex twice; how many went.
+  // The cheapest collapse the last round found over its limit.
+  double nextCost = INFINITY;
+
   size_t Round(size_t target, double limit) {
     Rings();
+    nextCost = INFINITY;
     struct Candidate {
       double cost;
       uint32_t gu, gv;
     };
     std::vector<Candidate> cands;
     std::vector<Move> moves;
+    // Each edge both ways: inside the surface the triangle on its other side
+    // offers the way back.
     for (size_t t = 0; t < tris.size(); t += 3)
       for (int k = 0; k < 3; k++)
         for (int dir = 0; dir < 2; dir++) {
           uint32_t a = tris[t + k], b = tris[t + (k + 1) % 3];
+          if (dir && EdgeUse(a, b) != 1) continue;
           if (dir) std::swap(a, b);
           uint32_t ga = group[a], gb = group[b];
           if (ga == gb || !Moves(ga, gb, moves)) continue;
           double c = Cost(moves);
-          if (c <= limit) cands.push_back({c, ga, gb});
+          if (c <= limit)
+            cands.push_back({c, ga, gb});
+          else if (c < nextCost)
+            nextCost = c;
         }
     // A whole part goes at the cost of moving one vertex across it: its
     // triangles lie within that of the rest (it sits on it, or is too small
@@ -376,8 +388,11 @@ struct Collapser {
     for (uint32_t c = 0; c < partSize.size(); c++) {
       double cost = PartWeight * double(partSize[c]) * partSize[c];
       size_t n = partFirst[c + 1] - partFirst[c];
-      if (n > 0 && n * 2 < total && cost <= limit)
+      if (n == 0 || n * 2 >= total) continue;
+      if (cost <= limit)
         cands.push_back({cost, c, UINT32_MAX});
+      else if (cost < nextCost)
+        nextCost = cost;
     }
     std::sort(cands.begin(), cands.end(), [](const Candidate& x, const Candidate& y) {
       if (x.cost != y.cost) return x.cost < y.cost;
@@ -435,6 +450,11 @@ std::vector<std::vector<uint32_t>> MeshCollapse(const std::vector<MeshPoint5>& p
   into.resize(points.size());
   for (size_t v = 0; v < points.size(); v++) into[v] = static_cast<uint32_t>(v);
   pruned.assign(points.size(), 0);
+  // Every collapse looks round its vertices: a vertex in a great many
+  // triangles (no model the game draws has one) would make that slow.
+  std::vector<uint32_t> valence(points.size(), 0);
+  for (uint32_t v : indices)
+    if (++valence[v] > MaxValence) return {};
   Collapser c(points, indices, into, pruned);
   c.Groups();
   c.Parts();
@@ -447,8 +467,10 @@ std::vector<std::vector<uint32_t>> MeshCollapse(const std::vector<MeshPoint5>& p
   for (double limit = last / (1 << 16); limit <= last && c.tris.size() / 3 > target;) {
     if (c.Round(target, limit) > 0)
       lists.push_back(c.tris);
+    else if (c.nextCost == INFINITY)
+      break;
     else
-      limit *= 2;
+      limit = std::max(limit * 2, c.nextCost);
   }
   return lists;
 }
