@@ -184,7 +184,8 @@ std::vector<MeshLevel> MeshBuildLevels(const float* positions, const float* uvs,
     have = false;
   };
   for (const std::vector<uint32_t>& list : lists) {
-    if (levels.size() == MeshMaxLevels) break;
+    // Nothing left: every triangle closed up (a model of slivers).
+    if (levels.size() == MeshMaxLevels || list.empty()) break;
     Measured m = Measure(pts, used, into, pruned, list);
     if (!(m.error <= refused) || !(m.slide <= slid)) break;
     while (m.error > allowed && allowed < refused) {
