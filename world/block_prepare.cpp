@@ -50,6 +50,7 @@ uint8_t QuickFaceMask[MaxBlocks];
 uint8_t BandBlocks[4][4][MaxBlocks];
 uint8_t BandBlockCount[4][4];
 int BandBlocksPrepared = 0;
+uint32_t BlockMapGeneration = 0;
 
 void PrepareBlockMapData() {
   for (int b = 0; b < BlockCount; b++) {
@@ -107,6 +108,7 @@ void PrepareBlockMapData() {
     }
   }
   BandBlocksPrepared = BlockCount;
+  BlockMapGeneration++;
 
   for (int t = 0; t < MapTextureCount; t++) FacesPerTexture[t] = 0;
   for (int b = 0; b < BlockCount; b++) {

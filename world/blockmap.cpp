@@ -87,6 +87,7 @@ int ReadFrom(ByteSource& source) {
     Blocks[read++] = block;
   }
   BlockCount = read;
+  BlockMapGeneration++;
   return read;
 }
 

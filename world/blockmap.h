@@ -50,6 +50,10 @@ extern uint8_t QuickFaceMask[MaxBlocks];
 extern uint8_t BandBlocks[4][4][MaxBlocks];
 extern uint8_t BandBlockCount[4][4];
 extern int BandBlocksPrepared;
+// Counts the times the tables above were made again (PrepareBlockMapData,
+// a block file read), so a query may keep answers made for the blocks of
+// one count.
+extern uint32_t BlockMapGeneration;
 
 // The normal of global face number g = 6 * block + face; a zero vector for
 // a number outside the table (such as the -1 of "no face").

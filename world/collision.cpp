@@ -231,7 +231,46 @@ int FindBlockAt(float x, float y, float z, int slot, int* face) {
 
 int RayFirstFace(Vec3 a, Vec3 b, Vec3* hit) { return ExamineSegment(a, b, hit, false); }
 
-int SegmentBlocked(Vec3 a, Vec3 b) { return ExamineSegment(a, b, nullptr, true) >= 0 ? 1 : 0; }
+namespace {
+
+// Guards that stand still look along the same lines frame after frame, so
+// the answers are kept in a small table keyed by the exact bits of both ends
+// and good for one making of the block tables and one block count.  The
+// answer depends on nothing else, so a kept one is the one the blocks give.
+struct KeptSight {
+  uint32_t ends[6];
+  uint32_t generation;
+  int32_t blockCount;  // -1: nothing kept
+  int32_t blocked;
+};
+constexpr int KeptSightCount = 2048;
+KeptSight KeptSights[KeptSightCount];
+bool KeptSightsReady = false;
+
+}  // namespace
+
+int SegmentBlocked(Vec3 a, Vec3 b) {
+  if (!KeptSightsReady) {
+    for (KeptSight& k : KeptSights) k.blockCount = -1;
+    KeptSightsReady = true;
+  }
+  uint32_t ends[6];
+  const float values[6] = {a.x, a.y, a.z, b.x, b.y, b.z};
+  memcpy(ends, values, sizeof ends);
+  uint32_t h = 2166136261u;
+  for (uint32_t e : ends) h = (h ^ e) * 16777619u;
+  KeptSight& kept = KeptSights[(h ^ (h >> 15)) % KeptSightCount];
+  if (kept.blockCount == BlockCount && kept.generation == BlockMapGeneration &&
+      memcmp(kept.ends, ends, sizeof ends) == 0) {
+    return kept.blocked;
+  }
+  const int blocked = ExamineSegment(a, b, nullptr, true) >= 0 ? 1 : 0;
+  memcpy(kept.ends, ends, sizeof ends);
+  kept.generation = BlockMapGeneration;
+  kept.blockCount = BlockCount;
+  kept.blocked = blocked;
+  return blocked;
+}
 
 int SlideOutOfBlock(float x, float y, float z, float& px, float& py, float& pz,
                     float ox, float oy, float oz, int slot, int mode) {

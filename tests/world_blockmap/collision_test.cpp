@@ -123,6 +123,25 @@ TEST(SegmentQueries, EndsInDifferentBandsExamineEveryBlock) {
   EXPECT_EQ(RayFirstFace({0.5f, 0.5f, 0.0f}, {1.5f, 0.5f, 0.0f}, nullptr), 5);
 }
 
+// Sight answers are kept between calls; a new map, the same blocks moved or
+// a count cut by hand must each give the answer of the blocks of that moment.
+TEST(SegmentQueries, KeptAnswersFollowTheBlocks) {
+  const Vec3 a{-3.0f, 0.5f, 0.5f}, b{3.0f, 0.5f, 0.5f};
+  UseBlocks({MakeBox(-0.5f, 0, 0, 0.5f, 1, 1)});
+  EXPECT_EQ(SegmentBlocked(a, b), 1);
+  EXPECT_EQ(SegmentBlocked(a, b), 1);
+  UseBlocks({MakeBox(-0.5f, 0, 5, 0.5f, 1, 6)});  // the wall moved aside
+  EXPECT_EQ(SegmentBlocked(a, b), 0);
+  UseBlocks({MakeBox(-0.5f, 0, 5, 0.5f, 1, 6), MakeBox(-0.5f, 0, 0, 0.5f, 1, 1)});
+  EXPECT_EQ(SegmentBlocked(a, b), 1);
+  BlockCount = 1;  // as a reset does, without preparing again
+  EXPECT_EQ(SegmentBlocked(a, b), 0);
+  BlockCount = 2;
+  EXPECT_EQ(SegmentBlocked(a, b), 1);
+  // Another line, past the wall, is answered for itself.
+  EXPECT_EQ(SegmentBlocked(a, {3.0f, 0.5f, 7.0f}), 0);
+}
+
 // SlideOutOfBlock: a wall whose +x face is at x = 2.
 class Slide : public ::testing::Test {
  protected:
