@@ -353,9 +353,25 @@ void* GfxLockVertexBuffer(GfxVertexBuffer buffer) {
   return buffer->data.data();
 }
 
+namespace {
+
+// Whether every vertex's colour has alpha 255 (a device may then leave
+// blending off for it); false for a format without colours.
+bool OpaqueColours(const GfxVertexBufferRec& b) {
+  const int stride = GfxVertexStride(b.format);
+  const int at = b.format == GFX_VERTEX_MAP ? 12 : (b.format == GFX_VERTEX_SCREEN ? 16 : -1);
+  if (at < 0 || stride <= 0 || b.data.size() < static_cast<size_t>(stride)) return false;
+  for (size_t v = 0; v + static_cast<size_t>(stride) <= b.data.size(); v += stride)
+    if (b.data[v + static_cast<size_t>(at) + 3] != 255) return false;
+  return true;
+}
+
+}  // namespace
+
 void GfxUnlockVertexBuffer(GfxVertexBuffer buffer) {
   if (!buffer || !buffer->locked) return;
   buffer->locked = false;
+  buffer->opaqueColours = OpaqueColours(*buffer);
   if (HaveDevice) Ops->uploadVertexBuffer(buffer);
 }
 

@@ -43,7 +43,9 @@ void GfxGlInvalidateState();
 void GfxGlFlush();
 
 // Shared by the drawing files.
-bool GfxGlApplyState(const GfxState& s);  // program, uniforms and fixed states; false: no program
+// Program, uniforms and fixed states; false: no program.  `opaqueVertices`:
+// every vertex drawn has alpha 255.
+bool GfxGlApplyState(const GfxState& s, bool opaqueVertices = false);
 // Attribute pointers for a format at a byte offset of the bound array buffer.
 void GfxGlSetLayout(GfxVertexFormat format, GLsizeiptr offset);
 GLenum GfxGlMode(GfxPrimitive p);

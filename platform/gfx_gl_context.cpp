@@ -22,6 +22,7 @@ bool OwnVideo = false;            // we started SDL's video subsystem
 bool Offscreen = false;
 SDL_GLContext Context = nullptr;
 char Renderer[128] = "";
+constexpr const char* DrawingThreads = "4";
 
 // Mesa's software rasterizer mallocs and frees tens of kilobytes of scene
 // and vertex storage around every draw that changes state.  With glibc's
@@ -42,10 +43,14 @@ void SetContextAttributes() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // The game draws into its own 640 x 480 framebuffer with a depth buffer of
+  // its own; the window's buffer only receives the scaled picture, so a depth
+  // buffer the size of the window would be memory never used.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 }
 
 int Open() {
+  GfxGlSetDriverDefaults();  // for the display the offscreen device opens
   Offscreen = GfxGlWantsOffscreen() || OsIsHeadless();
   if (!Offscreen) {
     Window = OsSdlWindow();
@@ -199,6 +204,13 @@ bool ReadBack(uint32_t* argb) {
 }
 
 }  // namespace
+
+// Mesa's software rasterizer starts a drawing thread per core.  A 640 x 480
+// frame is too small to share among many: each thread more costs more in
+// waking, handing over and cache misses than it saves, and the waking is paid
+// on the game's own thread.  A few keep the busiest frame well inside 30 ms.
+// A player's own LP_NUM_THREADS wins; other drivers ignore it.
+void GfxGlSetDriverDefaults() { setenv("LP_NUM_THREADS", DrawingThreads, 0); }
 
 bool GfxPresentInto(int w, int h, uint32_t* argb) {
   if (!Context || w <= 0 || h <= 0 || GfxBackend() == GFX_BACKEND_RECORDING) return false;

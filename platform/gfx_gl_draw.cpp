@@ -91,6 +91,25 @@ GLenum GlBlend(GfxBlend b) {
   return GL_ONE;
 }
 
+// Blending "over" a source whose alpha is 1 at every pixel writes the source
+// as it is (times 1, plus the destination times 0), so the blend unit can stay
+// off: a software rasterizer then neither reads the destination nor mixes.
+// The alpha is 1 when every factor it is made of is: model vertices carry no
+// colour (white), an empty slot reads white, `opaqueVertices` says the
+// vertices' own alphas are all 255.
+bool BlendIsNeeded(const GfxState& s, bool opaqueVertices) {
+  if (!s.alphaBlend) return false;
+  if (s.srcBlend == GFX_BLEND_ONE && s.dstBlend == GFX_BLEND_ZERO) return false;
+  if (s.srcBlend != GFX_BLEND_SRC_ALPHA || s.dstBlend != GFX_BLEND_INV_SRC_ALPHA) return true;
+  const bool texelOne = !s.texture || !s.texture->name || s.texture->opaque;
+  const bool vertexOne = s.format == GFX_VERTEX_MESH || opaqueVertices;
+  switch (s.alphaOp) {
+    case GFX_OP_SELECT_TEXTURE: return !texelOne;
+    case GFX_OP_SELECT_DIFFUSE: return !vertexOne;
+    default: return !(texelOne && vertexOne);
+  }
+}
+
 int FilterIndex(GfxFilter f) { return f == GFX_FILTER_LINEAR ? 2 : (f == GFX_FILTER_POINT ? 1 : 0); }
 
 void ApplyUniforms(GfxGlProgram& p, const GfxState& s, bool screen) {
@@ -143,7 +162,7 @@ GLenum GfxGlMode(GfxPrimitive p) {
   return GL_TRIANGLES;
 }
 
-bool GfxGlApplyState(const GfxState& s) {
+bool GfxGlApplyState(const GfxState& s, bool opaqueVertices) {
   GfxGlShaderKey key = KeyOf(s);
   GfxGlProgram& program = Programs[key.index()];
   if (!program.id && !Build(key, &program)) return false;
@@ -172,9 +191,10 @@ bool GfxGlApplyState(const GfxState& s) {
     }
     Now.cull = s.cull;
   }
-  if (first || Now.blend != s.alphaBlend) {
-    if (s.alphaBlend) glEnable(GL_BLEND); else glDisable(GL_BLEND);
-    Now.blend = s.alphaBlend;
+  const bool blend = BlendIsNeeded(s, opaqueVertices);
+  if (first || Now.blend != blend) {
+    if (blend) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+    Now.blend = blend;
   }
   if (first || Now.src != s.srcBlend || Now.dst != s.dstBlend) {
     glBlendFunc(GlBlend(s.srcBlend), GlBlend(s.dstBlend));
@@ -271,7 +291,7 @@ void GfxGlClear(int flags, uint32_t argb, float depth) {
 void GfxGlDrawBuffer(const GfxState& s, GfxVertexBufferRec* b, GfxPrimitive type, int start,
                      int vertexCount) {
   GfxGlFlush();
-  if (!b->name || !GfxGlApplyState(s)) return;
+  if (!b->name || !GfxGlApplyState(s, b->opaqueColours)) return;
   glBindBuffer(GL_ARRAY_BUFFER, b->name);
   GfxGlSetLayout(s.format, 0);
   glDrawArrays(GfxGlMode(type), start, vertexCount);

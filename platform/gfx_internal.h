@@ -35,6 +35,7 @@ struct GfxVertexBufferRec {
   GfxVertexFormat format;
   unsigned name;
   bool locked;
+  bool opaqueColours;  // a format with colours, every alpha 255 (as last unlocked)
 };
 
 struct GfxIndexBufferRec {

@@ -1,6 +1,7 @@
 // The real os backend on SDL2.
 #include <SDL2/SDL.h>
 
+#include <sys/prctl.h>
 #include <time.h>
 
 #include <cerrno>
@@ -114,6 +115,7 @@ uint64_t ElapsedNanos() {
 }
 
 bool CreateWindow(const char* title, bool fullScreen, char* error, int errorSize) {
+  GfxGlSetDriverDefaults();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     const char* display = getenv("DISPLAY");
     const char* wayland = getenv("WAYLAND_DISPLAY");
@@ -149,7 +151,7 @@ bool CreateWindow(const char* title, bool fullScreen, char* error, int errorSize
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the device's own framebuffer has the depth
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
   if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int w = 0, h = 0;
@@ -262,11 +264,18 @@ bool PointerCaptured() { return g_captured; }
 uint32_t TimeMs() { return static_cast<uint32_t>(ElapsedNanos() / 1000000u); }
 void Sleep(uint32_t ms) { SDL_Delay(ms); }
 
-// The system wakes a sleeper some tens of microseconds late; waking this much
-// before the millisecond starts leaves the spin after it a short one.
-constexpr uint64_t WakeEarlyNanos = 250000;
+// The system wakes a sleeper late by its timer slack (50 us unless asked)
+// and the time the scheduler takes; with the slack made small, waking this
+// much before the millisecond starts still leaves the spin after it short.
+constexpr uint64_t WakeEarlyNanos = 30000;
+constexpr unsigned long TimerSlackNanos = 5000;
 
 void SleepUntil(uint32_t ms) {
+  static bool slackSet = false;
+  if (!slackSet) {
+    slackSet = true;
+    prctl(PR_SET_TIMERSLACK, TimerSlackNanos, 0, 0, 0);
+  }
   const uint64_t now = ElapsedNanos();
   const int32_t left = static_cast<int32_t>(ms - static_cast<uint32_t>(now / 1000000u));
   if (left <= 0) return;

@@ -1,7 +1,8 @@
 #!/bin/sh
 # CPU time of all the game's threads (its own and the GL driver's) per drawn
 # frame, on the mission list and in a busy mission (catalogue row 4), in a
-# 640x480 window and in full screen on a 1920x1080 desktop.  Runs the real
+# window (it starts at 1280x960 there, the picture scaled twice each way) and
+# in full screen on a 1920x1080 desktop.  Runs the real
 # game on its own Xvfb display with openbox, so a desktop is not needed:
 #   tools/frame-cpu.sh [STAGE] [SECONDS]
 # Prints one line a case: the CPU milliseconds per frame and the cores in use
