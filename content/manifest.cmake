@@ -30,7 +30,7 @@ content_generator(characters
 set(weapon_files model/bullet.x model/bullet.bmp model/weapon/glock17.bmp)
 foreach(w mp5 psg1 m92f glock18 de mac10 ump p90 m4 ak47 aug m249 grenade mp5sd case cg m1 famas mk23 mk23sd)
   list(APPEND weapon_files model/weapon/${w}.x)
-  if(NOT w STREQUAL "mp5sd" AND NOT w STREQUAL "mk23sd")
+  if(NOT w STREQUAL "mk23sd")
     list(APPEND weapon_files model/weapon/${w}.bmp)
   endif()
 endforeach()
@@ -60,3 +60,21 @@ foreach(s ${SURFACE_TEXTURES})
   list(APPEND surface_files texture/${s}.bmp)
 endforeach()
 content_generator(surfaces SOURCES gen/surfaces.cpp OUTPUTS ${surface_files})
+
+# Mip chains beside the pictures, as many levels as the game loads of each:
+# the character skins two, the map surfaces four, the rest the whole chain.
+# The glyph atlas is loaded with one level and has none.
+set(skin_pictures "")
+foreach(s ${CHARACTER_SKINS})
+  list(APPEND skin_pictures model/${s}.bmp)
+endforeach()
+content_mips(2 ${skin_pictures})
+content_mips(4 ${surface_files})
+set(full_chain_pictures "")
+foreach(f ${weapon_files} ${article_files} sky/sky1.bmp sky/sky2.bmp sky/sky3.bmp sky/sky4.bmp
+    sky/sky5.bmp smoke.dds mflash.dds blood.dds yakkyou.dds scope.dds title.dds)
+  if(f MATCHES "\\.(bmp|dds)$")
+    list(APPEND full_chain_pictures ${f})
+  endif()
+endforeach()
+content_mips(0 ${full_chain_pictures})

@@ -17,7 +17,9 @@
 
 namespace {
 
-constexpr int AtlasSize = 1024;
+// Room for some seven hundred glyphs of the 18-pixel font, far more than a
+// briefing page shows; a full atlas starts again.
+constexpr int AtlasSize = 512;
 constexpr int MaxCodePoints = 4096;  // per text drawn
 
 struct Glyph {
@@ -72,22 +74,31 @@ struct FontRec {
   FT_Face face = nullptr;
   std::string family;
   int height = 0, ascent = 0, lineHeight = 0;
-  std::vector<uint32_t> atlas;  // white, coverage in alpha
+  // White, coverage in alpha.  Each glyph goes to the device as it is drawn
+  // into `cell`; no copy of the whole atlas is kept.
   GfxTexture texture = nullptr;
-  bool dirty = false;
+  std::vector<uint32_t> cell;
   int shelfX = 0, shelfY = 0, shelfHeight = 0;
   std::unordered_map<uint32_t, Glyph> glyphs;
   std::vector<uint32_t> codes;
   std::vector<GfxScreenVertex> quads;
+  Glyph scratch{};  // a glyph measured while there is no texture
 };
 
 namespace {
 
+// Texels outside every glyph are never sampled: a quad covers its own
+// texels exactly, so what earlier glyphs left there does not show.
 void ClearAtlas(FontRec* f) {
   f->glyphs.clear();
-  std::fill(f->atlas.begin(), f->atlas.end(), 0x00FFFFFFu);
   f->shelfX = f->shelfY = f->shelfHeight = 0;
-  f->dirty = true;
+}
+
+bool HaveTexture(FontRec* f) {
+  if (f->texture) return true;
+  std::vector<uint32_t> blank(static_cast<size_t>(AtlasSize) * AtlasSize, 0x00FFFFFFu);
+  f->texture = GfxCreateTexture(AtlasSize, AtlasSize, 1, blank.data());
+  return f->texture != nullptr;
 }
 
 // Renders a glyph into the atlas; false when it has no room even after a clear.
@@ -116,17 +127,26 @@ const Glyph* FindGlyph(FontRec* f, uint32_t code) {
   }
   g.x = f->shelfX;
   g.y = f->shelfY;
+  // The glyph with the empty texel to its right and below, where the next
+  // glyphs start.
+  const int cw = g.w + 1, ch = g.h + 1;
+  f->cell.assign(static_cast<size_t>(cw) * ch, 0x00FFFFFFu);
   for (int y = 0; y < g.h; y++) {
     const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
     for (int x = 0; x < g.w; x++) {
       uint32_t a = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255
                                                         : row[x];
-      f->atlas[static_cast<size_t>(g.y + y) * AtlasSize + g.x + x] = (a << 24) | 0x00FFFFFFu;
+      f->cell[static_cast<size_t>(y) * cw + x] = (a << 24) | 0x00FFFFFFu;
     }
+  }
+  // Without a device the glyph is measured but not kept, to be drawn later.
+  if (!HaveTexture(f) || !GfxUpdateTextureRect(f->texture, g.x, g.y, cw, ch, f->cell.data())) {
+    f->scratch = g;
+    f->scratch.w = f->scratch.h = 0;
+    return &f->scratch;
   }
   f->shelfX += g.w + 1;
   if (g.h > f->shelfHeight) f->shelfHeight = g.h;
-  f->dirty = true;
   return &f->glyphs.emplace(code, g).first->second;
 }
 
@@ -186,7 +206,6 @@ Font FontCreate(int height) {
   f->ascent = static_cast<int>(f->face->size->metrics.ascender >> 6);
   int descent = static_cast<int>(-f->face->size->metrics.descender >> 6);
   f->lineHeight = f->ascent + descent > 0 ? f->ascent + descent : height;
-  f->atlas.assign(static_cast<size_t>(AtlasSize) * AtlasSize, 0x00FFFFFFu);
   f->codes.resize(MaxCodePoints);
   return f;
 }
@@ -232,15 +251,7 @@ void FontDrawText(Font font, const char* text, int left, int top, int right, int
     i++;  // past the line break
     lineTop += font->lineHeight;
   }
-  if (font->quads.empty()) return;
-  if (!font->texture) {
-    font->texture = GfxCreateTexture(AtlasSize, AtlasSize, 1, font->atlas.data());
-    font->dirty = false;
-  } else if (font->dirty) {
-    GfxUpdateTexture(font->texture, font->atlas.data());
-    font->dirty = false;
-  }
-  if (!font->texture) return;
+  if (font->quads.empty() || !font->texture) return;
   GfxTexture bound = GfxGetTexture(0);
   GfxSetTexture(0, font->texture);
   GfxDrawUp(GFX_TRIANGLE_LIST, static_cast<int>(font->quads.size() / 3), font->quads.data());

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/gfx_internal.h"
+#include "platform/image_mips.h"
 
 namespace {
 
@@ -30,40 +31,6 @@ void Forget(std::vector<T*>& list, T* item) {
 bool ValidPrimitive(GfxPrimitive type) {
   return type == GFX_LINE_LIST || type == GFX_LINE_STRIP || type == GFX_TRIANGLE_LIST ||
          type == GFX_TRIANGLE_STRIP || type == GFX_TRIANGLE_FAN;
-}
-
-int FullChain(int width, int height) {
-  int levels = 1;
-  while (width > 1 || height > 1) {
-    width = std::max(1, width / 2);
-    height = std::max(1, height / 2);
-    levels++;
-  }
-  return levels;
-}
-
-// The rounded mean of four texels, each channel on its own: the red and blue
-// bytes are summed in one word and alpha and green in another, ten bits each
-// in sixteen, so nothing carries into the next channel.
-inline uint32_t Mean4(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-  constexpr uint32_t Low = 0x00FF00FFu;
-  const uint32_t rb = (a & Low) + (b & Low) + (c & Low) + (d & Low) + 0x00020002u;
-  const uint32_t ag = ((a >> 8) & Low) + ((b >> 8) & Low) + ((c >> 8) & Low) + ((d >> 8) & Low) +
-                      0x00020002u;
-  return ((rb >> 2) & Low) | (((ag >> 2) & Low) << 8);
-}
-
-// A 2 x 2 box filter; an odd last row or column is averaged with itself.
-void HalveLevel(const uint32_t* src, int w, int h, uint32_t* dst, int dw, int dh) {
-  for (int y = 0; y < dh; y++) {
-    const uint32_t* r0 = src + static_cast<size_t>(std::min(y * 2, h - 1)) * w;
-    const uint32_t* r1 = src + static_cast<size_t>(std::min(y * 2 + 1, h - 1)) * w;
-    uint32_t* out = dst + static_cast<size_t>(y) * dw;
-    for (int x = 0; x < dw; x++) {
-      int x0 = std::min(x * 2, w - 1), x1 = std::min(x * 2 + 1, w - 1);
-      out[x] = Mean4(r0[x0], r0[x1], r1[x0], r1[x1]);
-    }
-  }
 }
 
 }  // namespace
@@ -250,42 +217,52 @@ int GfxVertexStride(GfxVertexFormat format) {
 
 namespace {
 
-// Level 0 is the caller's; the others are made into `chain`.
-std::vector<const uint32_t*> MipChain(const uint32_t* argb, int width, int height, int levels,
-                                      std::vector<std::vector<uint32_t>>& chain) {
-  chain.assign(levels, {});
-  std::vector<const uint32_t*> pointers(levels);
-  pointers[0] = argb;
+// Levels [0, given) are the caller's; the others are made into `chain`.
+std::vector<const uint32_t*> MipChain(const uint32_t* const* levels, int given, int width,
+                                      int height, int count, std::vector<uint32_t>& chain) {
+  chain.resize(ImageChainPixels(width, height, count) -
+               ImageChainPixels(width, height, given));
+  std::vector<const uint32_t*> pointers(count);
+  uint32_t* next = chain.data();
   int w = width, h = height;
-  for (int i = 1; i < levels; i++) {
-    int dw = std::max(1, w / 2), dh = std::max(1, h / 2);
-    chain[i].resize(static_cast<size_t>(dw) * dh);
-    HalveLevel(pointers[i - 1], w, h, chain[i].data(), dw, dh);
-    pointers[i] = chain[i].data();
-    w = dw;
-    h = dh;
+  for (int i = 0; i < count; i++) {
+    if (i < given) {
+      pointers[i] = levels[i];
+    } else {
+      ImageHalveLevel(pointers[i - 1], w, h, next);
+      pointers[i] = next;
+      next += static_cast<size_t>(ImageHalfSide(w)) * ImageHalfSide(h);
+    }
+    if (i > 0) {
+      w = ImageHalfSide(w);
+      h = ImageHalfSide(h);
+    }
   }
   return pointers;
-}
-
-bool Opaque(const uint32_t* argb, int width, int height) {
-  for (size_t i = 0; i < static_cast<size_t>(width) * height; i++)
-    if ((argb[i] >> 24) != 255) return false;
-  return true;
 }
 
 }  // namespace
 
 GfxTexture GfxCreateTexture(int width, int height, int levels, const uint32_t* argb) {
-  if (!HaveDevice || !argb || width <= 0 || height <= 0 || width > 16384 || height > 16384 ||
-      levels < 0)
+  return GfxCreateTextureChain(width, height, levels, &argb, 1, -1);
+}
+
+GfxTexture GfxCreateTextureChain(int width, int height, int levels,
+                                 const uint32_t* const* given, int givenLevels, int opaque) {
+  if (!HaveDevice || !given || givenLevels < 1 || !given[0] || width <= 0 || height <= 0 ||
+      width > 16384 || height > 16384 || levels < 0)
     return nullptr;
-  int full = FullChain(width, height);
+  int full = ImageFullChainLevels(width, height);
   if (levels == 0 || levels > full) levels = full;
-  std::vector<std::vector<uint32_t>> chain;
-  std::vector<const uint32_t*> pointers = MipChain(argb, width, height, levels, chain);
-  auto* t =
-      new GfxTextureRec{width, height, levels, NextTextureId++, 0, Opaque(argb, width, height)};
+  givenLevels = std::min(givenLevels, levels);
+  for (int i = 1; i < givenLevels; i++)
+    if (!given[i]) givenLevels = i;
+  std::vector<uint32_t> chain;
+  std::vector<const uint32_t*> pointers =
+      MipChain(given, givenLevels, width, height, levels, chain);
+  if (opaque < 0)
+    opaque = ImageSumPixels(given[0], static_cast<size_t>(width) * height).opaque ? 1 : 0;
+  auto* t = new GfxTextureRec{width, height, levels, NextTextureId++, 0, opaque != 0};
   if (!Ops->createTexture(t, pointers.data())) {
     delete t;
     return nullptr;
@@ -307,12 +284,33 @@ void GfxReleaseTexture(GfxTexture texture) {
 bool GfxUpdateTexture(GfxTexture texture, const uint32_t* argb) {
   if (!texture || !argb || !HaveDevice) return false;
   if (Recording()) GfxRecordCall("UpdateTexture %d", texture->id);
-  std::vector<std::vector<uint32_t>> chain;
+  std::vector<uint32_t> chain;
   std::vector<const uint32_t*> pointers =
-      MipChain(argb, texture->width, texture->height, texture->levels, chain);
+      MipChain(&argb, 1, texture->width, texture->height, texture->levels, chain);
   bool done = Ops->updateTexture(texture, pointers.data());
-  if (done) texture->opaque = Opaque(argb, texture->width, texture->height);
+  if (done)
+    texture->opaque =
+        ImageSumPixels(argb, static_cast<size_t>(texture->width) * texture->height).opaque;
   return done;
+}
+
+bool GfxUpdateTextureRect(GfxTexture texture, int x, int y, int w, int h, const uint32_t* argb) {
+  if (!texture || !argb || !HaveDevice || texture->levels != 1 || x < 0 || y < 0 || w <= 0 ||
+      h <= 0 || x > texture->width - w || y > texture->height - h)
+    return false;
+  if (Recording()) {
+    GfxRecordCall("UpdateTextureRect %d %d %d %d %d", texture->id, x, y, w, h);
+  } else if (!GfxGlUpdateTextureRect(texture, x, y, w, h, argb)) {
+    return false;
+  }
+  texture->opaque = texture->opaque && ImageSumPixels(argb, static_cast<size_t>(w) * h).opaque;
+  return true;
+}
+
+bool GfxReadTextureLevel(GfxTexture texture, int level, uint32_t* argb) {
+  if (!texture || !argb || !HaveDevice || Recording() || level < 0 || level >= texture->levels)
+    return false;
+  return GfxGlReadTextureLevel(texture, level, argb);
 }
 
 int GfxTextureWidth(GfxTexture texture) { return texture ? texture->width : 0; }
@@ -329,10 +327,21 @@ GfxTexture GfxGetTexture(int stage) { return stage == 0 ? State.texture : nullpt
 
 // ---- buffers -------------------------------------------------------------------------------
 
+namespace {
+
+// Once the device holds a buffer's contents, a GL buffer keeps no copy.
+template <typename Buffer>
+void DropCopy(Buffer* b) {
+  if (!Recording() && b->name) b->data = {};
+}
+
+}  // namespace
+
 GfxVertexBuffer GfxCreateVertexBuffer(int bytes, GfxVertexFormat format) {
   if (!HaveDevice || bytes <= 0 || GfxVertexStride(format) == 0) return nullptr;
   auto* b = new GfxVertexBufferRec{std::vector<uint8_t>(static_cast<size_t>(bytes)), format, 0,
-                                   false};
+                                   false, false, static_cast<size_t>(bytes)};
+  // The zeros are kept for the first lock, which nearly always follows.
   Ops->uploadVertexBuffer(b);
   LiveVertexBuffers.push_back(b);
   if (Recording()) GfxRecordCall("CreateVertexBuffer %d %x", bytes, format);
@@ -349,6 +358,10 @@ void GfxReleaseVertexBuffer(GfxVertexBuffer buffer) {
 
 void* GfxLockVertexBuffer(GfxVertexBuffer buffer) {
   if (!buffer) return nullptr;
+  if (buffer->data.size() != buffer->bytes) {
+    buffer->data.assign(buffer->bytes, 0);
+    if (HaveDevice && !Recording()) GfxGlReadVertexBuffer(buffer);
+  }
   buffer->locked = true;
   return buffer->data.data();
 }
@@ -372,16 +385,20 @@ void GfxUnlockVertexBuffer(GfxVertexBuffer buffer) {
   if (!buffer || !buffer->locked) return;
   buffer->locked = false;
   buffer->opaqueColours = OpaqueColours(*buffer);
-  if (HaveDevice) Ops->uploadVertexBuffer(buffer);
+  if (HaveDevice) {
+    Ops->uploadVertexBuffer(buffer);
+    DropCopy(buffer);
+  }
 }
 
 int GfxVertexBufferBytes(GfxVertexBuffer buffer) {
-  return buffer ? static_cast<int>(buffer->data.size()) : 0;
+  return buffer ? static_cast<int>(buffer->bytes) : 0;
 }
 
 GfxIndexBuffer GfxCreateIndexBuffer(int count) {
   if (!HaveDevice || count <= 0) return nullptr;
-  auto* b = new GfxIndexBufferRec{std::vector<uint32_t>(static_cast<size_t>(count)), 0, 0, false};
+  auto* b = new GfxIndexBufferRec{std::vector<uint32_t>(static_cast<size_t>(count)), 0, 0, false,
+                                  static_cast<size_t>(count)};
   Ops->uploadIndexBuffer(b);
   LiveIndexBuffers.push_back(b);
   if (Recording()) GfxRecordCall("CreateIndexBuffer %d", count);
@@ -398,6 +415,10 @@ void GfxReleaseIndexBuffer(GfxIndexBuffer buffer) {
 
 uint32_t* GfxLockIndexBuffer(GfxIndexBuffer buffer) {
   if (!buffer) return nullptr;
+  if (buffer->data.size() != buffer->count) {
+    buffer->data.assign(buffer->count, 0);
+    if (HaveDevice && !Recording()) GfxGlReadIndexBuffer(buffer);
+  }
   buffer->locked = true;
   return buffer->data.data();
 }
@@ -407,11 +428,14 @@ void GfxUnlockIndexBuffer(GfxIndexBuffer buffer) {
   buffer->locked = false;
   buffer->maxIndex = 0;
   for (uint32_t i : buffer->data) buffer->maxIndex = std::max(buffer->maxIndex, i);
-  if (HaveDevice) Ops->uploadIndexBuffer(buffer);
+  if (HaveDevice) {
+    Ops->uploadIndexBuffer(buffer);
+    DropCopy(buffer);
+  }
 }
 
 int GfxIndexBufferCount(GfxIndexBuffer buffer) {
-  return buffer ? static_cast<int>(buffer->data.size()) : 0;
+  return buffer ? static_cast<int>(buffer->count) : 0;
 }
 
 int GfxRecordingLiveTextures() { return static_cast<int>(LiveTextures.size()); }
@@ -448,7 +472,7 @@ void GfxDrawBuffer(GfxVertexBuffer buffer, GfxPrimitive type, int startVertex,
   int n = ValidPrimitive(type) ? GfxPrimitiveVertices(type, primitiveCount) : 0;
   if (!buffer || n <= 0 || startVertex < 0) return;
   int stride = GfxVertexStride(buffer->format);
-  long long available = static_cast<long long>(buffer->data.size()) / stride;
+  long long available = static_cast<long long>(buffer->bytes) / stride;
   if (startVertex + static_cast<long long>(n) > available) return;
   GfxState s = State;
   s.format = buffer->format;
@@ -464,10 +488,9 @@ void GfxDrawIndexed(GfxVertexBuffer vertices, GfxIndexBuffer indices, GfxPrimiti
                     int startIndex, int primitiveCount) {
   int n = ValidPrimitive(type) ? GfxPrimitiveVertices(type, primitiveCount) : 0;
   if (!vertices || !indices || n <= 0 || startIndex < 0) return;
-  if (startIndex + static_cast<long long>(n) > static_cast<long long>(indices->data.size()))
-    return;
+  if (startIndex + static_cast<long long>(n) > static_cast<long long>(indices->count)) return;
   int stride = GfxVertexStride(vertices->format);
-  if (indices->maxIndex >= vertices->data.size() / stride) return;
+  if (indices->maxIndex >= vertices->bytes / stride) return;
   GfxState s = State;
   s.format = vertices->format;
   if (Recording()) {

@@ -142,10 +142,23 @@ using GfxTexture = GfxTextureRec*;
 // levels: 1.. the number of mip levels, 0 = the full chain; the smaller
 // levels are box-filtered from the first.  Null on failure.
 GfxTexture GfxCreateTexture(int width, int height, int levels, const uint32_t* argb);
+// The same with levels [0, givenLevels) given ready-made (each half the size
+// of the one before, as the box filter makes them); the rest are made.
+// opaque: 1 or 0 when the caller knows whether every alpha of level 0 is
+// 255, -1 to have it looked at.
+GfxTexture GfxCreateTextureChain(int width, int height, int levels,
+                                 const uint32_t* const* given, int givenLevels, int opaque);
 void GfxReleaseTexture(GfxTexture texture);
 // Replaces all the pixels of a texture (same size); the smaller levels are
 // made again.  False on a null texture or pixels.
 bool GfxUpdateTexture(GfxTexture texture, const uint32_t* argb);
+// Replaces a w x h rectangle at (x, y) of a one-level texture with `argb`
+// (w x h, top row first).  False when it does not lie inside.
+bool GfxUpdateTextureRect(GfxTexture texture, int x, int y, int w, int h, const uint32_t* argb);
+// The pixels of one level as the device holds them (ARGB, top row first;
+// each level half the size of the one before).  GL devices only: for tests
+// and tools, never a frame.
+bool GfxReadTextureLevel(GfxTexture texture, int level, uint32_t* argb);
 int GfxTextureWidth(GfxTexture texture);
 int GfxTextureHeight(GfxTexture texture);
 int GfxTextureLevels(GfxTexture texture);

@@ -28,6 +28,7 @@ struct GfxGlObjects {
   GLuint samplers[3][3][3] = {};  // [min][mag][mip] filter
   GLuint framebuffer = 0, colour = 0, depth = 0;  // the 640 x 480 back buffer
   int width = 640, height = 480;
+  bool textureStorage = false;  // glTexStorage2D is there
 };
 extern GfxGlObjects GfxGl;
 

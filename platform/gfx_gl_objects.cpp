@@ -2,6 +2,8 @@
 // white texture and the samplers; and the textures and buffers behind handles.
 #include "platform/gfx_gl.h"
 
+#include <cstring>
+
 GfxGlObjects GfxGl;
 
 namespace {
@@ -25,6 +27,23 @@ void CreateSamplers() {
       }
 }
 
+// Immutable storage gives a texture one allocation for all its levels, made
+// once; level by level through glTexImage2D the driver keeps each level
+// apart until the first draw and then copies them together, so a texture
+// held about twice its size in the meantime.
+bool HaveTextureStorage() {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; i++) {
+    const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (name && std::strcmp(name, "GL_ARB_texture_storage") == 0) return true;
+  }
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  return major > 4 || (major == 4 && minor >= 2);
+}
+
 bool CreateBackBuffer(int width, int height) {
   GfxGl.width = width;
   GfxGl.height = height;
@@ -46,6 +65,7 @@ bool CreateBackBuffer(int width, int height) {
 bool GfxGlCreateObjects(int width, int height) {
   GfxGl = GfxGlObjects{};
   GfxGlInvalidateState();
+  GfxGl.textureStorage = HaveTextureStorage();
   glGenVertexArrays(1, &GfxGl.vao);
   glBindVertexArray(GfxGl.vao);
   glEnableVertexAttribArray(0);
@@ -90,9 +110,14 @@ bool GfxGlCreateTexture(GfxTextureRec* t, const uint32_t* const* levels) {
   glGenTextures(1, &name);
   if (!name) return false;
   glBindTexture(GL_TEXTURE_2D, name);
+  if (GfxGl.textureStorage)
+    glTexStorage2D(GL_TEXTURE_2D, t->levels, GL_RGBA8, t->width, t->height);
   int w = t->width, h = t->height;
   for (int i = 0; i < t->levels; i++) {
-    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, levels[i]);
+    if (GfxGl.textureStorage)
+      glTexSubImage2D(GL_TEXTURE_2D, i, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, levels[i]);
+    else
+      glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, levels[i]);
     w = w > 1 ? w / 2 : 1;
     h = h > 1 ? h / 2 : 1;
   }
@@ -121,6 +146,25 @@ bool GfxGlUpdateTexture(GfxTextureRec* t, const uint32_t* const* levels) {
   return true;
 }
 
+bool GfxGlUpdateTextureRect(GfxTextureRec* t, int x, int y, int w, int h, const uint32_t* argb) {
+  if (!t->name) return false;
+  GfxGlFlush();
+  glBindTexture(GL_TEXTURE_2D, t->name);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_BGRA, GL_UNSIGNED_BYTE, argb);
+  GfxGlInvalidateState();
+  return true;
+}
+
+bool GfxGlReadTextureLevel(GfxTextureRec* t, int level, uint32_t* argb) {
+  if (!t->name) return false;
+  GfxGlFlush();
+  glBindTexture(GL_TEXTURE_2D, t->name);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glGetTexImage(GL_TEXTURE_2D, level, GL_BGRA, GL_UNSIGNED_BYTE, argb);
+  GfxGlInvalidateState();
+  return glGetError() == GL_NO_ERROR;
+}
+
 void GfxGlReleaseTexture(GfxTextureRec* t) {
   GfxGlFlush();
   if (t->name) glDeleteTextures(1, &t->name);
@@ -134,6 +178,23 @@ void GfxGlUploadVertexBuffer(GfxVertexBufferRec* b) {
   glBindBuffer(GL_ARRAY_BUFFER, b->name);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b->data.size()), b->data.data(),
                GL_STATIC_DRAW);
+}
+
+bool GfxGlReadVertexBuffer(GfxVertexBufferRec* b) {
+  if (!b->name) return false;
+  GfxGlFlush();
+  glBindBuffer(GL_ARRAY_BUFFER, b->name);
+  glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(b->data.size()), b->data.data());
+  return glGetError() == GL_NO_ERROR;
+}
+
+bool GfxGlReadIndexBuffer(GfxIndexBufferRec* b) {
+  if (!b->name) return false;
+  GfxGlFlush();
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b->name);
+  glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(b->data.size() * 4),
+                     b->data.data());
+  return glGetError() == GL_NO_ERROR;
 }
 
 void GfxGlReleaseVertexBuffer(GfxVertexBufferRec* b) {

@@ -1,6 +1,7 @@
 // Inside the gfx seam: the state every backend draws with, the objects
 // behind the handles, and the table of backend entry points.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,12 +31,16 @@ struct GfxTextureRec {
   bool opaque;    // every texel's alpha is 255 (so are the smaller levels made from them)
 };
 
+// `data` is the buffer's contents while it is locked (and always on the
+// recording device, which reads it back); a GL buffer drops it once uploaded
+// and reads the device's copy back into it when locked again.
 struct GfxVertexBufferRec {
-  std::vector<uint8_t> data;  // the managed copy: survives a reset, read by Lock
+  std::vector<uint8_t> data;
   GfxVertexFormat format;
   unsigned name;
   bool locked;
   bool opaqueColours;  // a format with colours, every alpha 255 (as last unlocked)
+  size_t bytes;
 };
 
 struct GfxIndexBufferRec {
@@ -43,6 +48,7 @@ struct GfxIndexBufferRec {
   uint32_t maxIndex;  // of the data as last unlocked
   unsigned name;
   bool locked;
+  size_t count;
 };
 
 struct GfxBackendOps {
@@ -81,6 +87,16 @@ extern const GfxBackendOps GfxRecordingOps;
 void GfxRecordCall(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void GfxRecordDraw(const GfxState& state, GfxPrimitive type, int primitiveCount,
                    const void* vertices, int vertexCount);
+
+// Reads a GL buffer's contents back into its `data` (sized already).
+bool GfxGlReadVertexBuffer(GfxVertexBufferRec* buffer);
+bool GfxGlReadIndexBuffer(GfxIndexBufferRec* buffer);
+
+// A rectangle of level 0 of a GL texture.
+bool GfxGlUpdateTextureRect(GfxTextureRec* texture, int x, int y, int w, int h,
+                            const uint32_t* argb);
+// The pixels of one level of a GL texture, top row first.
+bool GfxGlReadTextureLevel(GfxTextureRec* texture, int level, uint32_t* argb);
 
 // Whether the GL backend draws on its own hidden offscreen window.
 bool GfxGlWantsOffscreen();

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/image_mips.h"
 #include "platform/os.h"
+#include "platform/os_regular_file.h"
 
 namespace {
 // No texture file of the game comes near this; a bigger one is not read.
@@ -37,27 +39,62 @@ bool ImageDecode(const uint8_t* data, size_t size, ImageArgb* out) {
   return ok;
 }
 
-bool ImageLoadFile(const char* path, ImageArgb* out) {
-  if (!out) return false;
-  *out = ImageArgb{};
-  if (!path) return false;
-  FILE* f = OsOpenFile(path, "rb");
+namespace {
+
+// The whole of an open file (closed here); false when it is empty, too big
+// or cannot be read to its end.
+bool ReadAll(FILE* f, std::vector<uint8_t>* bytes) {
+  bytes->clear();
   if (!f) return false;
-  std::vector<uint8_t> bytes;
   bool ok = fseek(f, 0, SEEK_END) == 0;
   long size = ok ? ftell(f) : -1;
   if (size > 0 && size <= MaxFileBytes && fseek(f, 0, SEEK_SET) == 0) {
-    bytes.resize(static_cast<size_t>(size));
-    ok = fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    bytes->resize(static_cast<size_t>(size));
+    ok = fread(bytes->data(), 1, bytes->size(), f) == bytes->size();
   } else {
     ok = false;
   }
   fclose(f);
-  return ok && ImageDecode(bytes.data(), bytes.size(), out);
+  return ok;
+}
+
+}  // namespace
+
+bool ImageLoadFile(const char* path, ImageArgb* out) {
+  if (!out) return false;
+  *out = ImageArgb{};
+  if (!path) return false;
+  std::vector<uint8_t> bytes;
+  return ReadAll(OsOpenFile(path, "rb"), &bytes) && ImageDecode(bytes.data(), bytes.size(), out);
+}
+
+int ImageReadChain(const char* picturePath, int width, int height, uint64_t checksum, int wanted,
+                   std::vector<uint8_t>* bytes, const uint32_t** levels) {
+  if (!picturePath || !bytes || !levels || wanted < 2) return 1;
+  char chainPath[4200];
+  int length = snprintf(chainPath, sizeof chainPath, "%s.mip", picturePath);
+  if (length < 0 || length >= static_cast<int>(sizeof chainPath) ||
+      !ReadAll(OpenRegularFileForReading(chainPath), bytes))
+    return 1;
+  return ImageChainLevels(bytes->data(), bytes->size(), width, height, checksum, wanted, levels);
 }
 
 GfxTexture ImageLoadTexture(const char* path, int levels) {
+  if (!path || levels < 0) return nullptr;
+  char resolved[4096];
+  if (!OsResolvePath(path, resolved, sizeof resolved)) return nullptr;
   ImageArgb image;
-  if (!ImageLoadFile(path, &image)) return nullptr;
-  return GfxCreateTexture(image.width, image.height, levels, image.pixels.data());
+  std::vector<uint8_t> bytes;
+  if (!ReadAll(OpenRegularFileForReading(resolved), &bytes) ||
+      !ImageDecode(bytes.data(), bytes.size(), &image))
+    return nullptr;
+  bytes = {};
+  const int full = ImageFullChainLevels(image.width, image.height);
+  const int wanted = levels == 0 || levels > full ? full : levels;
+  const ImagePixelSum sum = ImageSumPixels(image.pixels.data(), image.pixels.size());
+  // The smaller levels made when the content was built sit beside the
+  // picture itself, under its resolved name.
+  const uint32_t* given[ImageChainMaxLevels] = {image.pixels.data()};
+  int have = ImageReadChain(resolved, image.width, image.height, sum.checksum, wanted, &bytes, given);
+  return GfxCreateTextureChain(image.width, image.height, wanted, given, have, sum.opaque ? 1 : 0);
 }

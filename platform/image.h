@@ -34,9 +34,16 @@ bool ImageDecodeJpeg(const uint8_t* data, size_t size, ImageArgb* out);
 bool ImageLoadFile(const char* path, ImageArgb* out);
 
 // Loads a texture file into an A8R8G8B8 device texture with `levels` mip
-// levels (0 = the full chain).  Null when the file is missing or does not
-// decode; nothing is reported.
+// levels (0 = the full chain).  The smaller levels come from the picture's
+// chain file (image_mips.h) when one matches it, else they are made here.
+// Null when the file is missing or does not decode; nothing is reported.
 GfxTexture ImageLoadTexture(const char* path, int levels);
+// The chain file beside a picture, picturePath + ".mip" exactly (the path as
+// the system names it), read into `bytes`: when it matches the picture
+// (width x height with the checksum of its pixels), levels[1 .. n-1] point at
+// its levels and n is returned, at most `wanted`; else 1.
+int ImageReadChain(const char* picturePath, int width, int height, uint64_t checksum, int wanted,
+                   std::vector<uint8_t>* bytes, const uint32_t** levels);
 
 // Writes ARGB pixels as a PNG file (8-bit RGBA).
 bool ImageWritePng(const char* path, int width, int height, const uint32_t* argb);

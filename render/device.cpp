@@ -9,6 +9,7 @@
 #include "combat/human.h"
 #include "platform/image.h"
 #include "platform/maths.h"
+#include "render/skins.h"
 
 int SkyIndex = 0;
 GfxTexture TextureSlots[TextureSlotCount];
@@ -28,6 +29,10 @@ int LoadTextureSlot(int slot, const char* path, int levels) {
 void ReleaseTextureSlot(int slot) {
   if (slot < 0 || slot >= TextureSlotCount || !TextureSlots[slot]) return;
   if (GfxGetTexture(0) == TextureSlots[slot]) GfxSetTexture(0, nullptr);
+  if (SkinTextureKept(TextureSlots[slot])) {  // the skins keep their own
+    TextureSlots[slot] = nullptr;
+    return;
+  }
   GfxReleaseTexture(TextureSlots[slot]);
   TextureSlots[slot] = nullptr;
 }
@@ -43,6 +48,15 @@ void SetFixedRenderStates() {
   GfxSetAlphaBlend(true);
   // Alpha testing itself is switched on only around the decals.
   GfxSetAlphaFunc(GFX_CMP_GREATER, 1);
+}
+
+void LoadFixedTextures() {
+  for (int slot = 0; slot < TextureSlotCount; slot++) {
+    // The glyph atlas has one level only, so its cells never blur into each other.
+    if (TextureSlotFiles[slot] && slot != GlyphAtlasSlot)
+      LoadTextureSlot(slot, TextureSlotFiles[slot], 0);
+  }
+  LoadTextureSlot(GlyphAtlasSlot, TextureSlotFiles[GlyphAtlasSlot], 1);
 }
 
 int CreateDisplay() {
@@ -61,17 +75,14 @@ int CreateDisplay() {
     ShowDeviceError("Direct3Dの初期化に失敗しました");
     return 0;
   }
-  for (int slot = 0; slot < TextureSlotCount; slot++) {
-    // The glyph atlas has one level only, so its cells never blur into each other.
-    if (TextureSlotFiles[slot] && slot != GlyphAtlasSlot)
-      LoadTextureSlot(slot, TextureSlotFiles[slot], 0);
-  }
-  LoadTextureSlot(GlyphAtlasSlot, TextureSlotFiles[GlyphAtlasSlot], 1);
+  ReleaseSkinTextures();  // any kept from a device before this one
+  LoadFixedTextures();
   SetFixedRenderStates();
   return 1;
 }
 
 void ReleaseDisplay() {
+  ReleaseSkinTextures();
   for (int slot = 0; slot < TextureSlotCount; slot++) ReleaseTextureSlot(slot);
   GfxReleaseDevice();
   GfxClose();

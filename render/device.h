@@ -28,6 +28,10 @@ void ShowDeviceError(const char* text);
 void SetViewFromCamera();
 void UpdatePlayerCamera();
 
+// Loads the fixed files of the slot table into their slots (again, when
+// they hold textures already).
+void LoadFixedTextures();
+
 // The fixed render states of the whole run (again after a reset).
 void SetFixedRenderStates();
 

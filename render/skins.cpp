@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "combat/human.h"
+#include "platform/image.h"
 #include "render/device.h"
 
 uint8_t SkinTextureMap[SkinCount];
@@ -16,7 +17,42 @@ const char* const SkinFileNames[SkinCount] = {
     "islam2",        "riiman_b",      "syatu2",        "soldier3", "brelloc",
 };
 
+namespace {
+
+// The skins decoded so far, by skin number, and the load that last used
+// each.  A restart or the next mission takes the skins it shares with the
+// ones before from here instead of decoding them again; no more are kept
+// than one mission can show, the ones used longest ago going first.
+GfxTexture Kept[SkinCount];
+unsigned LastUsed[SkinCount];
+unsigned Loads = 0;
+
+int KeptCount() {
+  int n = 0;
+  for (GfxTexture t : Kept) n += t != nullptr;
+  return n;
+}
+
+void Drop(int skin) {
+  if (GfxGetTexture(0) == Kept[skin]) GfxSetTexture(0, nullptr);
+  GfxReleaseTexture(Kept[skin]);
+  Kept[skin] = nullptr;
+}
+
+GfxTexture KeptSkin(int skin) {
+  if (!Kept[skin]) {
+    char path[64];
+    std::snprintf(path, sizeof path, "./data/model/%s.bmp", SkinFileNames[skin]);
+    Kept[skin] = ImageLoadTexture(path, 2);
+  }
+  LastUsed[skin] = Loads;
+  return Kept[skin];
+}
+
+}  // namespace
+
 void LoadSkinTextures() {
+  Loads++;
   for (uint8_t& s : SkinTextureMap) s = SkinNotLoaded;
   for (int slot = FirstSkinSlot; slot < FirstSkinSlot + SkinSlotCount; slot++)
     ReleaseTextureSlot(slot);
@@ -32,9 +68,30 @@ void LoadSkinTextures() {
         break;
       }
     if (slot < 0) continue;  // more than ten skins: this one goes without
-    char path[64];
-    std::snprintf(path, sizeof path, "./data/model/%s.bmp", SkinFileNames[skin]);
-    LoadTextureSlot(slot, path, 2);
+    // A skin whose picture does not load leaves its slot empty for the next.
+    TextureSlots[slot] = KeptSkin(skin);
     SkinTextureMap[skin] = static_cast<uint8_t>(slot);
   }
+  while (KeptCount() > SkinSlotCount) {
+    int oldest = -1;
+    for (int s = 0; s < SkinCount; s++)
+      if (Kept[s] && LastUsed[s] != Loads && (oldest < 0 || LastUsed[s] < LastUsed[oldest]))
+        oldest = s;
+    if (oldest < 0) break;
+    Drop(oldest);
+  }
+}
+
+bool SkinTextureKept(GfxTexture texture) {
+  if (!texture) return false;
+  for (GfxTexture t : Kept)
+    if (t == texture) return true;
+  return false;
+}
+
+void ReleaseSkinTextures() {
+  for (int slot = FirstSkinSlot; slot < FirstSkinSlot + SkinSlotCount; slot++)
+    if (SkinTextureKept(TextureSlots[slot])) TextureSlots[slot] = nullptr;
+  for (int s = 0; s < SkinCount; s++)
+    if (Kept[s]) Drop(s);
 }

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/gfx.h"
+
 constexpr int SkinCount = 30;
 constexpr int FirstSkinSlot = 20;  // TextureSlots 20..29 hold the mission's skins
 constexpr int SkinSlotCount = 10;
@@ -12,5 +14,11 @@ extern uint8_t SkinTextureMap[SkinCount];
 // The skin pictures, "./data/model/<name>.bmp".
 extern const char* const SkinFileNames[SkinCount];
 
-// Loads the skins of every occupied character slot into TextureSlots 20..29.
+// Puts the skins of every occupied character slot into TextureSlots 20..29,
+// in first-come order.  A skin is decoded once and kept while the missions
+// after it use it, so a restart decodes none.
 void LoadSkinTextures();
+// Whether a texture is one of the kept skins (the slots only borrow those).
+bool SkinTextureKept(GfxTexture texture);
+// Empties the skin slots and releases every kept skin.
+void ReleaseSkinTextures();

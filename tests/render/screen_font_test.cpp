@@ -1,4 +1,6 @@
 // The system font: decoding of text bytes and what the text sends to the device.
+#include <string>
+
 #include "platform/font.h"
 #include "recording_fixture.h"
 
@@ -124,6 +126,34 @@ TEST_F(ScreenFont, CentredLinesAndClippingAtTheBottom) {
   DrawFontText("A", 0, 0, 0xFFFFFFFFu, 1);
   DrawFontText("A", 0, 0, 0xFFFFFFFFu, 99);
   EXPECT_EQ(DrawCount(), 0u);
+}
+
+TEST_F(ScreenFont, AFullAtlasStartsAgainAndTextStillDraws) {
+  // Far more different kanji than the atlas holds, a line of them at a time
+  // (Shift-JIS rows 0x88-0x9F hold them), sent as the glyphs are made.
+  for (int lead = 0x89; lead <= 0x97; lead++) {
+    std::string line;
+    for (int trail = 0x40; trail <= 0xFC; trail++) {
+      if (trail == 0x7F) continue;
+      line += static_cast<char>(lead);
+      line += static_cast<char>(trail);
+    }
+    DrawFontText(line.c_str(), 0, 0, 0xFFFFFFFFu, 0);
+  }
+  EXPECT_GT(GfxRecordingCount("UpdateTextureRect"), 2000);
+  GfxRecordingClear();
+  DrawFontText("AB", 10, 10, 0xFFFFFFFFu, 0);
+  ASSERT_EQ(DrawCount(), 1u);
+  const GfxRecordedDraw& d = Draw(0);
+  ASSERT_EQ(d.vertexCount(), 12);
+  for (int i = 0; i < d.vertexCount(); i++) {
+    EXPECT_GE(d.screen(i).u, 0.0f);
+    EXPECT_LE(d.screen(i).u, 1.0f);
+    EXPECT_GE(d.screen(i).v, 0.0f);
+    EXPECT_LE(d.screen(i).v, 1.0f);
+  }
+  // Each glyph new to the atlas is sent once, to its own cell.
+  EXPECT_EQ(GfxRecordingCount("UpdateTextureRect"), 2);
 }
 
 TEST_F(ScreenFont, JapaneseTextDraws) {

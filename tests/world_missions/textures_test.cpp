@@ -150,6 +150,63 @@ TEST_F(MissionTextures, TenSkinSlotsInFirstComeOrder) {
   for (int s = FirstSkinSlot + 1; s < FirstSkinSlot + SkinSlotCount; s++) EXPECT_EQ(TextureSlots[s], nullptr);
 }
 
+TEST_F(MissionTextures, SkinsAreDecodedOnceAndKeptWhileMissionsUseThem) {
+  // Twelve types with different skins; a mission shows some of them.
+  std::vector<int> types;
+  std::set<int> skins;
+  for (int t = 0; t < HumanTypeCount && types.size() < 12; t++)
+    if (skins.insert(HumanTypeTable[t].skin).second) types.push_back(t);
+  ASSERT_EQ(types.size(), 12u);
+  for (int t : types)
+    mfix::WriteBytes(std::string("data/model/") + SkinFileNames[HumanTypeTable[t].skin] + ".bmp", Bmp());
+  auto show = [&](std::vector<int> which) {
+    std::vector<Pt> points;
+    for (size_t i = 0; i < which.size(); i++) {
+      points.push_back({0, 0, 0, 0, 0, types[which[i]], 1, static_cast<int>(60 + i)});
+      points.push_back({static_cast<float>(i * 10), 11, 0, 0, 1, static_cast<int>(60 + i), 0, 0});
+    }
+    Mission(1, points, "");
+    CurrentMission = 1;
+    GfxRecordingClear();
+    LoadMission(0);
+    return GfxRecordingCount("CreateTexture");
+  };
+  const int map = show({});  // what a mission creates besides skins
+  const struct {
+    std::vector<int> shown;
+    int decoded;  // skins made this load
+  } loads[] = {
+      {{0, 1, 2}, 3},
+      {{0, 1, 2}, 0},                   // the restart
+      {{2, 3}, 1},                      // the next mission shares one
+      {{4, 5, 6, 7, 8, 9, 10, 11}, 8},  // twelve made: the two used longest ago go,
+      {{3, 2}, 0},                      // not these,
+      {{0}, 1},                         // but this one
+  };
+  for (const auto& l : loads) {
+    SCOPED_TRACE(::testing::PrintToString(l.shown));
+    EXPECT_EQ(show(l.shown) - map, l.decoded);
+    for (size_t i = 0; i < l.shown.size(); i++) {
+      const int skin = HumanTypeTable[types[l.shown[i]]].skin;
+      ASSERT_EQ(SkinTextureMap[skin], FirstSkinSlot + i);
+      EXPECT_TRUE(SkinTextureKept(TextureSlots[FirstSkinSlot + i]));
+    }
+    for (int s = FirstSkinSlot + static_cast<int>(l.shown.size()); s < FirstSkinSlot + SkinSlotCount; s++)
+      EXPECT_EQ(TextureSlots[s], nullptr);
+    EXPECT_LE(GfxRecordingLiveTextures(), 40 + 10 + SkinSlotCount);
+  }
+  // Releasing a skin's slot leaves the skin to the next load; the display's
+  // release takes them all.
+  GfxTexture first = TextureSlots[FirstSkinSlot];
+  ReleaseTextureSlot(FirstSkinSlot);
+  EXPECT_TRUE(SkinTextureKept(first));
+  const int live = GfxRecordingLiveTextures();
+  ReleaseSkinTextures();
+  EXPECT_EQ(GfxRecordingLiveTextures(), live - SkinSlotCount);
+  EXPECT_FALSE(SkinTextureKept(first));
+  for (int s = FirstSkinSlot; s < FirstSkinSlot + SkinSlotCount; s++) EXPECT_EQ(TextureSlots[s], nullptr);
+}
+
 TEST_F(MissionTextures, AddonPicturesAndObjectTexture) {
   mfix::WriteBytes("addon/p1.bmp", Bmp());
   mfix::WriteBytes("addon/obj.bmp", Bmp());

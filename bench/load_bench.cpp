@@ -1,0 +1,159 @@
+// Loading on the offscreen GL device, uploads and all.  MissionLoadGl/N: one
+// load of catalogue row N as the mission list starts it (briefing, map,
+// points, textures, skins and sky), finished on the device; the row before it
+// in the run is a different mission, so the skins and textures it brings are
+// a mission change's and not a restart's; MissionLoadColdGl/N keeps no skin
+// from that row, so every skin is decoded.  MissionRestartGl/N: the same
+// mission loaded again (F12).  FixedTextures: the textures loaded with the
+// device.  Each reports the heap in use and the process's peak resident set
+// after it.  Runs in the staged tree beside bench/.
+#include <benchmark/benchmark.h>
+#include <limits.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/briefing_load.h"
+#include "app/flow.h"
+#include "app/mission_load.h"
+#include "app/startup.h"
+#include "app/window.h"
+#include "core/config.h"
+#include "core/flow_state.h"
+#include "core/game.h"
+#include "core/random.h"
+#include "platform/gfx.h"
+#include "platform/os.h"
+#include "render/device.h"
+#include "render/skins.h"
+#include "world/addons.h"
+
+namespace {
+
+std::string StageDir() {
+  char path[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return "stage";
+  path[n] = '\0';
+  std::string dir = path;
+  return dir.substr(0, dir.rfind('/')) + "/../stage";
+}
+
+// The game as the real start-up leaves it, silent, on the offscreen GL device.
+bool SetUpGame() {
+  static int state = 0;  // 0 not tried, 1 ready, 2 failed
+  if (state) return state == 1;
+  state = 2;
+  if (chdir(StageDir().c_str()) != 0) return false;
+  OsUseHeadless();
+  OsHeadlessReset();
+  OsHeadlessSetQuiet(true);
+  GfxUseOffscreenGl();
+  Running = 1;
+  static int instance;
+  AppInstance = &instance;
+  if (!ReadConfig("config.dat")) return false;
+  ConfigData.SoundOn = 0;
+  if (!CreateGameWindow() || !StartDisplay()) return false;
+  ResetScreenState();
+  AddonListShown = 0;
+  state = OsHeadlessMessageBoxCount() == 0 ? 1 : 2;
+  return state == 1;
+}
+
+void Load(int row) {
+  CurrentMission = row;
+  SeedRandom(1);
+  LoadBriefing();
+  LoadMission(0);
+  GfxFinish();
+}
+
+long PeakKilobytes() {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long kb = -1;
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atol(line + 6);
+  std::fclose(f);
+  return kb;
+}
+
+void Memory(benchmark::State& state) {
+  struct mallinfo2 m = mallinfo2();
+  state.counters["heapMB"] = static_cast<double>(m.uordblks + m.hblkhd) / (1 << 20);
+  state.counters["peakRssMB"] = static_cast<double>(PeakKilobytes()) / 1024;
+}
+
+// Another row of the catalogue, to load between two timed loads.
+int OtherRow(int row) { return row == 0 ? 1 : 0; }
+
+void MissionLoadGl(benchmark::State& state) {
+  if (!SetUpGame()) {
+    state.SkipWithError("the game did not set up on the offscreen device");
+    return;
+  }
+  const int row = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    Load(OtherRow(row));
+    state.ResumeTiming();
+    Load(row);
+  }
+  if (OsHeadlessMessageBoxCount() != 0 || GameState != Mission) state.SkipWithError("no mission");
+  Memory(state);
+}
+
+// The same with no skin kept from before: every skin of the row decoded.
+void MissionLoadColdGl(benchmark::State& state) {
+  if (!SetUpGame()) {
+    state.SkipWithError("the game did not set up on the offscreen device");
+    return;
+  }
+  const int row = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    Load(OtherRow(row));
+    ReleaseSkinTextures();
+    state.ResumeTiming();
+    Load(row);
+  }
+  if (OsHeadlessMessageBoxCount() != 0 || GameState != Mission) state.SkipWithError("no mission");
+  Memory(state);
+}
+
+void MissionRestartGl(benchmark::State& state) {
+  if (!SetUpGame()) {
+    state.SkipWithError("the game did not set up on the offscreen device");
+    return;
+  }
+  const int row = static_cast<int>(state.range(0));
+  Load(row);
+  for (auto _ : state) Load(row);
+  if (OsHeadlessMessageBoxCount() != 0 || GameState != Mission) state.SkipWithError("no mission");
+  Memory(state);
+}
+
+void FixedTextures(benchmark::State& state) {
+  if (!SetUpGame()) {
+    state.SkipWithError("the game did not set up on the offscreen device");
+    return;
+  }
+  for (auto _ : state) {
+    LoadFixedTextures();
+    GfxFinish();
+  }
+  Memory(state);
+}
+
+}  // namespace
+
+BENCHMARK(MissionLoadGl)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MissionLoadColdGl)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MissionRestartGl)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FixedTextures)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_MAIN();
