@@ -1,7 +1,8 @@
 // Cost of the 3-D pass on the offscreen GL device: a mission frame with 96
 // characters (four meshes each), 200 weapons on the ground and 220 effect
 // sprites, and BM_TriangleFloor, the same triangles drawn the cheapest way.  Run from the staged tree to draw the generated models and
-// pictures; elsewhere the models are stand-ins of about the same size (432
+// pictures (SELKHAR_MESH_DETAIL_PIXELS sets how far a far copy may stray);
+// elsewhere the models are stand-ins of about the same size (432
 // triangles a mesh) with made-up pictures.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
@@ -20,12 +21,14 @@
 #include "combat/pickups.h"
 #include "core/config.h"
 #include "core/game.h"
+#include "core/input_state.h"
 #include "data/mesh_slots.h"
 #include "data/texture_slots.h"
 #include "platform/gfx.h"
 #include "platform/gfx_recording.h"
 #include "platform/os.h"
 #include "render/device.h"
+#include "render/hud.h"
 #include "render/meshes.h"
 #include "render/render_frame.h"
 #include "render/scene3d.h"
@@ -126,6 +129,8 @@ bool OpenDevice() {
 }
 
 void FillScene() {
+  // How far a far copy may stray, in pixels, to compare choices of it.
+  if (const char* px = getenv("SELKHAR_MESH_DETAIL_PIXELS")) MeshDetailPixels = strtof(px, nullptr);
   for (int i = 0; i < MaxHumans; i++) {
     Human& h = Humans[i];
     h = Human{};
@@ -191,17 +196,65 @@ void Frame(void (*draw)() = DrawScene3D) {
   GfxFinish();
 }
 
+// Pictures to compare model changes by (SELKHAR_SCENE_BENCH_PICTURES=DIR): one
+// character close (2.5 units, at eye height) and far (25 units), and every
+// weapon as the HUD shows it.
+void SavePictures(const char* dir) {
+  FillScene();
+  for (int i = 1; i < MaxHumans; i++) Humans[i].state = 0;
+  for (Pickup& p : Pickups) p.weapon = 0;
+  ClearEffects();
+  Human& h = Humans[0];
+  h.type = 8;
+  h.weapon[0] = h.weapon[1] = 9;
+  h.animFrame = 3;
+  h.x = 0;
+  h.yaw = h.legYaw = 2.6f;
+  const float distances[] = {2.5f, 25};
+  for (float d : distances) {
+    h.z = Camera.z + d;
+    Frame();
+    GfxSaveBackBufferPng((std::string(dir) + "/character-" + std::to_string(int(d * 10)) + ".png").c_str());
+  }
+  h.state = 0;
+  PlayerIndex = 0;
+  HudMode = 0;
+  for (int w = 1; w < WeaponCount; w++) {
+    h.weapon[0] = h.weapon[1] = static_cast<int8_t>(w);
+    h.slot = 0;
+    Frame([] { DrawWeaponPictures(); });
+    GfxSaveBackBufferPng((std::string(dir) + "/weapon-" + std::to_string(w) + ".png").c_str());
+  }
+  PlayerIndex = -1;
+}
+
 void BM_MissionFrame(benchmark::State& state) {
   if (!OpenDevice()) {
     state.SkipWithError("no offscreen GL device");
     return;
   }
+  if (const char* dir = getenv("SELKHAR_SCENE_BENCH_PICTURES")) SavePictures(dir);
   FillScene();
   Frame();
   if (const char* png = getenv("SELKHAR_SCENE_BENCH_PNG")) GfxSaveBackBufferPng(png);
   for (auto _ : state) Frame();
   state.counters["meshes"] = MaxHumans * 4 + MaxPickups;
   state.counters["triangles"] = SceneTriangles();
+  // What the frame sends once far models are drawn from their coarser copies
+  // and those out of view are left out.
+  GfxUseRecording();
+  GfxRecordingClear();
+  SetFixedRenderStates();
+  BeginSceneFrame(65.0f * 0.017453289f);
+  DrawScene3D();
+  GfxEndScene();
+  GfxUseOffscreenGl();
+  int draws = 0, sent = 0, textures = GfxRecordingCount("SetTexture");
+  for (const GfxRecordedDraw& d : GfxRecordingDraws()) draws++, sent += d.primitiveCount;
+  GfxRecordingClear();
+  state.counters["draws"] = draws;
+  state.counters["sent"] = sent;
+  state.counters["texture_binds"] = textures;
 }
 BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -303,6 +356,16 @@ void BM_TriangleFloor(benchmark::State& state) {
   GfxReleaseVertexBuffer(buffer);
 }
 BENCHMARK(BM_TriangleFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Start-up: every fixed model loaded, with its far copies built.
+void BM_LoadFixedMeshes(benchmark::State& state) {
+  if (!OpenDevice()) {
+    state.SkipWithError("no offscreen GL device");
+    return;
+  }
+  for (auto _ : state) StageMeshes();
+}
+BENCHMARK(BM_LoadFixedMeshes)->Unit(benchmark::kMillisecond);
 
 void BM_SortEffects(benchmark::State& state) {
   FillScene();

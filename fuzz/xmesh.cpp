@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (covered != mesh.indices.size()) abort();
   std::vector<MeshLevel> levels =
-      MeshBuildLevels(&mesh.vertices[0].x, mesh.vertices.size(), sizeof(XMeshVertex),
+      MeshBuildLevels(&mesh.vertices[0].x, &mesh.vertices[0].u, mesh.vertices.size(), sizeof(XMeshVertex),
                       mesh.indices.data(), mesh.indices.size());
   size_t triangles = mesh.indices.size() / 3;
   if (levels.size() > MeshMaxLevels) abort();

@@ -1,7 +1,8 @@
 // Coarser copies of a model's triangle list for drawing it small: each level
-// has about half the triangles of the one before and records how far its
-// surface strays from the full model, so the renderer can pick the coarsest
-// one whose error stays under a pixel or so on screen.
+// has fewer triangles than the one before and records how far it strays
+// from the full model, in its shape and in where its picture lies on
+// it, so the renderer can pick the coarsest one whose error stays under a
+// pixel or so on screen.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -12,15 +13,23 @@
 struct MeshLevel {
   std::vector<uint32_t> vertices;  // the full mesh's vertex numbers, in order of first use
   std::vector<uint32_t> indices;   // triangle list over `vertices`
-  float error;                     // largest displacement, in model units
+  float error;  // largest displacement of a surface point, picture included, model units
+  float slide;  // of it, the largest slide of the picture along the surface
 };
 
 constexpr int MeshMaxLevels = 3;
+// Models of more triangles get no levels: the simplifier's tables grow with
+// the model, and such a model is one draw of an add-on.
+constexpr size_t MeshLevelMaxTriangles = 1u << 16;
 
-// Positions are three floats at the start of every `strideBytes`.  Stops
-// early when a level would not shrink the list by at least a quarter; a mesh
-// under `minTriangles`, or with an index past `vertexCount` or a position
-// that is not finite, gets no levels.
-std::vector<MeshLevel> MeshBuildLevels(const float* positions, size_t vertexCount,
-                                       size_t strideBytes, const uint32_t* indices,
-                                       size_t indexCount, size_t minTriangles = 48);
+// Positions are three floats at the start of every `strideBytes`, texture
+// coordinates two floats at `uvs` in the same stride (none: null).  A level
+// drops at least an eighth of the triangles of the one before; none strays
+// by more than an eighth of the model's size, or slides its picture by more
+// than a sixteenth (such a copy is refused).  A mesh under `minTriangles` or
+// over MeshLevelMaxTriangles, or with an index past `vertexCount` or a
+// coordinate that is not finite, gets no levels.
+std::vector<MeshLevel> MeshBuildLevels(const float* positions, const float* uvs,
+                                       size_t vertexCount, size_t strideBytes,
+                                       const uint32_t* indices, size_t indexCount,
+                                       size_t minTriangles = 48);

@@ -9,7 +9,7 @@
 
 MeshSlot MeshSlots[MeshSlotCount];
 int MeshSubsetCount[MeshSlotCount];
-float MeshDetailPixels = 1.0f;
+float MeshDetailPixels = 2.0f;
 
 namespace {
 
@@ -49,7 +49,8 @@ bool FillSlot(int slot, const GfxMeshVertex* vertices, int vertexCount, const ui
   m.triangleCount = indexCount / 3;
   MeshSubsetCount[slot] = subsets;
   std::vector<MeshLevel> levels =
-      MeshBuildLevels(&vertices[0].x, static_cast<size_t>(vertexCount), sizeof(GfxMeshVertex),
+      MeshBuildLevels(&vertices[0].x, &vertices[0].u, static_cast<size_t>(vertexCount),
+                      sizeof(GfxMeshVertex),
                       indices, static_cast<size_t>(indexCount));
   std::vector<GfxMeshVertex> used;
   for (const MeshLevel& l : levels) {

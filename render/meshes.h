@@ -27,7 +27,10 @@ struct MeshSlot {
 };
 
 // How far, in pixels of the 480-line target, a coarser copy of a model may
-// stray from the full one before the full one is drawn.
+// stray from the full one before the full one is drawn.  The copies' errors
+// are the farthest any vertex of the full model ends up from them, picture
+// included; two pixels of that at the far end of a 640 x 480 frame do not
+// show.
 extern float MeshDetailPixels;
 
 extern MeshSlot MeshSlots[MeshSlotCount];

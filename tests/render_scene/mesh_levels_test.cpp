@@ -1,7 +1,11 @@
 // Coarser copies of models: built when a slot fills (from blended positions
 // for the in-between poses), and drawn in the full mesh's place only while
-// they stray less than a pixel on screen.
+// they stray less than MeshDetailPixels on screen.
 #include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/mesh_levels.h"
 
 #include "scene_fixture.h"
 
@@ -83,7 +87,7 @@ TEST_F(MeshLevels, EachCopyHasFewerTrianglesAndNoLessError) {
   std::vector<GfxMeshVertex> full = Read(m.vertices, m.vertexCount);
   for (int l = 0; l < m.levelCount; l++) {
     SCOPED_TRACE(l);
-    EXPECT_LE(m.levels[l].triangleCount, triangles * 3 / 4);
+    EXPECT_LE(m.levels[l].triangleCount, triangles * 7 / 8);
     EXPECT_GE(m.levels[l].error, error);
     EXPECT_GT(m.levels[l].error, 0.0f);
     triangles = m.levels[l].triangleCount;
@@ -105,7 +109,7 @@ TEST_F(MeshLevels, EachCopyHasFewerTrianglesAndNoLessError) {
   EXPECT_EQ(MeshSlots[A].levelCount, 0);
 }
 
-TEST_F(MeshLevels, DrawnInPlaceOfTheFullMeshOnlyUnderAPixel) {
+TEST_F(MeshLevels, DrawnInPlaceOfTheFullMeshOnlyWhileItStraysUnderTheLimit) {
   Load(A, Sphere(1));
   const MeshSlot& m = MeshSlots[A];
   ASSERT_GE(m.levelCount, 1);
@@ -122,19 +126,19 @@ TEST_F(MeshLevels, DrawnInPlaceOfTheFullMeshOnlyUnderAPixel) {
     int drawn = TrianglesAt(c.depth);
     EXPECT_LE(drawn, last);  // never finer further away
     last = drawn;
-    // The copy drawn is the coarsest within a pixel at the sphere's nearest point.
+    // The copy drawn is the coarsest within the limit at the sphere's nearest point.
     float pixels = focal / (c.depth - 1);
     int expect = m.triangleCount;
-    for (int l = 0; l < m.levelCount && m.levels[l].error * pixels <= 1.0f; l++)
+    for (int l = 0; l < m.levelCount && m.levels[l].error * pixels <= MeshDetailPixels; l++)
       expect = m.levels[l].triangleCount;
     EXPECT_EQ(drawn, expect);
   }
   EXPECT_EQ(TrianglesAt(1.5f), m.triangleCount);
   EXPECT_LT(TrianglesAt(70), m.triangleCount);
   // Looking through a scope brings the detail back.
-  int wide = TrianglesAt(20);
+  int wide = TrianglesAt(70);
   Projection(15);
-  EXPECT_GT(TrianglesAt(20), wide);
+  EXPECT_GT(TrianglesAt(70), wide);
   // With no room for error the full mesh always draws.
   MeshDetailPixels = 0;
   Projection(65);
@@ -166,7 +170,7 @@ TEST(MeshLevelBuild, RefusesWhatItCannotTrust) {
   }
   for (uint32_t i = 0; i + 11 < 200; i++)
     if (i % 10 != 9) indices.insert(indices.end(), {i, i + 1, i + 10, i + 1, i + 11, i + 10});
-  ASSERT_FALSE(MeshBuildLevels(positions.data(), 200, 12, indices.data(), indices.size()).empty());
+  ASSERT_FALSE(MeshBuildLevels(positions.data(), nullptr, 200, 12, indices.data(), indices.size()).empty());
   struct Case {
     const char* what;
     size_t vertices;
@@ -183,11 +187,86 @@ TEST(MeshLevelBuild, RefusesWhatItCannotTrust) {
     std::vector<uint32_t> idx = indices;
     if (c.nan) p[31] = std::nanf("");
     if (c.badIndex) idx[17] = c.badIndex;
-    EXPECT_TRUE(MeshBuildLevels(p.data(), c.vertices, 12, idx.data(), idx.size()).empty())
+    EXPECT_TRUE(MeshBuildLevels(p.data(), nullptr, c.vertices, 12, idx.data(), idx.size()).empty())
         << c.what;
   }
-  EXPECT_TRUE(MeshBuildLevels(positions.data(), 200, 12, indices.data(), 30).empty())
+  EXPECT_TRUE(MeshBuildLevels(positions.data(), nullptr, 200, 12, indices.data(), 30).empty())
       << "under the smallest model worth it";
+}
+
+// A flat n x n grid of unit squares with texture coordinates from `uv`.
+struct Grid {
+  std::vector<float> vertices;  // x, y, z, u, v
+  std::vector<uint32_t> indices;
+};
+Grid FlatGrid(int n, void (*uv)(int i, int j, int n, float* out)) {
+  Grid g;
+  for (int j = 0; j <= n; j++)
+    for (int i = 0; i <= n; i++) {
+      float t[2];
+      uv(i, j, n, t);
+      g.vertices.insert(g.vertices.end(), {static_cast<float>(i), 0, static_cast<float>(j), t[0], t[1]});
+    }
+  for (int j = 0; j < n; j++)
+    for (int i = 0; i < n; i++) {
+      uint32_t c = j * (n + 1) + i, d = c + n + 1;
+      g.indices.insert(g.indices.end(), {c, d, c + 1, c + 1, d, d + 1});
+    }
+  return g;
+}
+
+std::vector<MeshLevel> Levels(const Grid& g, bool withUvs = true) {
+  return MeshBuildLevels(g.vertices.data(), withUvs ? g.vertices.data() + 3 : nullptr,
+                         g.vertices.size() / 5, 20, g.indices.data(), g.indices.size());
+}
+
+// A flat sheet has nothing to lose in its shape: how far a copy may go
+// depends only on where its picture lies.
+TEST(MeshLevelBuild, CountsThePictureSlidingAlongTheSurface) {
+  // A picture laid on evenly: any copy of the sheet shows it in place.
+  Grid even = FlatGrid(12, [](int i, int j, int n, float* t) {
+    t[0] = static_cast<float>(i) / n, t[1] = static_cast<float>(j) / n;
+  });
+  // The coarsest copy that strays by nothing measurable.
+  auto exact = [](const std::vector<MeshLevel>& levels) {
+    size_t n = SIZE_MAX;
+    for (const MeshLevel& l : levels)
+      if (l.error < 1e-3f) n = l.indices.size() / 3;
+    return n;
+  };
+  const size_t evenly = exact(Levels(even));
+  EXPECT_LE(evenly, 288u * 3 / 4);
+  // The same sheet with its picture squeezed towards one side: a copy that
+  // dropped as many inner vertices would slide it, and the error says so.
+  Grid squeezed = FlatGrid(12, [](int i, int j, int n, float* t) {
+    float x = static_cast<float>(i) / n;
+    t[0] = x * x, t[1] = static_cast<float>(j) / n;
+  });
+  std::vector<MeshLevel> levels = Levels(squeezed);
+  ASSERT_FALSE(levels.empty());
+  for (const MeshLevel& l : levels) {
+    EXPECT_GE(l.error, l.slide);
+    if (l.indices.size() / 3 <= evenly) {
+      EXPECT_GT(l.slide, 0.01f);
+    }
+  }
+  // Without its picture the squeezed sheet goes as far as the even one.
+  EXPECT_LE(exact(Levels(squeezed, false)), evenly);
+}
+
+TEST(MeshLevelBuild, RefusesACopyWhosePictureWouldSlide) {
+  // A picture that jumps about from vertex to vertex: every collapse slides
+  // it by a large part of the sheet, so no copy is kept, though the shape
+  // alone loses nothing by dropping a quarter of the triangles.
+  Grid scrambled = FlatGrid(12, [](int i, int j, int, float* t) {
+    t[0] = static_cast<float>((i * 7 + j * 3) % 5) / 4;
+    t[1] = static_cast<float>((i * 2 + j * 5) % 7) / 6;
+  });
+  EXPECT_TRUE(Levels(scrambled).empty());
+  std::vector<MeshLevel> shapeOnly = Levels(scrambled, false);
+  ASSERT_FALSE(shapeOnly.empty());
+  EXPECT_LT(shapeOnly[0].error, 1e-3f);
+  EXPECT_LE(shapeOnly[0].indices.size() / 3, 288u * 3 / 4);
 }
 
 }  // namespace

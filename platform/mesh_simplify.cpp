@@ -1,0 +1,476 @@
+#include "platform/mesh_simplify.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+constexpr int D = 5;
+
+// Squared distance to a plane through a triangle in five dimensions, as
+// x.Ax + 2b.x + c (A symmetric, kept as its upper half).
+struct Quadric {
+  double a[15], b[D], c;
+};
+
+int Upper(int i, int j) {
+  if (i > j) std::swap(i, j);
+  return i * D - i * (i - 1) / 2 + (j - i);
+}
+
+void Add(Quadric& q, const Quadric& o) {
+  for (int i = 0; i < 15; i++) q.a[i] += o.a[i];
+  for (int i = 0; i < D; i++) q.b[i] += o.b[i];
+  q.c += o.c;
+}
+
+// (q + r) at p, without making the sum.
+double EvaluateSum(const Quadric& q, const Quadric& r, const float* p) {
+  double s = q.c + r.c;
+  int k = 0;
+  for (int i = 0; i < D; i++) {
+    s += 2 * (q.b[i] + r.b[i]) * p[i] + (q.a[k] + r.a[k]) * p[i] * p[i];
+    k++;
+    for (int j = i + 1; j < D; j++, k++) s += 2 * (q.a[k] + r.a[k]) * p[i] * p[j];
+  }
+  return s;
+}
+
+// The plane spanned by the edges e1, e2 (orthonormal) through p, weighted.
+Quadric PlaneQuadric(const double* p, const double* e1, const double* e2, double weight) {
+  Quadric q{};
+  double pe1 = 0, pe2 = 0, pp = 0;
+  for (int i = 0; i < D; i++) pe1 += p[i] * e1[i], pe2 += p[i] * e2[i], pp += p[i] * p[i];
+  for (int i = 0; i < D; i++) {
+    for (int j = i; j < D; j++)
+      q.a[Upper(i, j)] = weight * ((i == j ? 1.0 : 0.0) - e1[i] * e1[j] - e2[i] * e2[j]);
+    q.b[i] = weight * (pe1 * e1[i] + pe2 * e2[i] - p[i]);
+  }
+  q.c = weight * (pp - pe1 * pe1 - pe2 * pe2);
+  return q;
+}
+
+// Gram-Schmidt on two edges; false when they span no plane.
+bool Basis(const double* u, const double* v, double* e1, double* e2) {
+  double lu = 0;
+  for (int i = 0; i < D; i++) lu += u[i] * u[i];
+  if (!(lu > 0)) return false;
+  lu = std::sqrt(lu);
+  double d = 0;
+  for (int i = 0; i < D; i++) e1[i] = u[i] / lu, d += v[i] * e1[i];
+  double lv = 0;
+  for (int i = 0; i < D; i++) e2[i] = v[i] - d * e1[i], lv += e2[i] * e2[i];
+  if (!(lv > 0)) return false;
+  lv = std::sqrt(lv);
+  for (int i = 0; i < D; i++) e2[i] /= lv;
+  return true;
+}
+
+struct Vec {
+  double x, y, z;
+};
+Vec Sub3(const float* a, const float* b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Vec Cross(Vec a, Vec b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+Vec Normal(const float* a, const float* b, const float* c) { return Cross(Sub3(b, a), Sub3(c, a)); }
+double UvArea(const float* a, const float* b, const float* c) {
+  return (double(b[3]) - a[3]) * (double(c[4]) - a[4]) - (double(c[3]) - a[3]) * (double(b[4]) - a[4]);
+}
+
+// A border edge is heavier than a surface: keeping outlines and seams in
+// place matters more than a little bend inside.
+constexpr double BorderWeight = 10;
+// A vertex moved across a distance costs about that squared for each of
+// the faces round it: a part going as a whole is priced alike.
+constexpr double PartWeight = 6;
+constexpr uint32_t MaxValence = 256;
+
+struct Collapser {
+  const std::vector<MeshPoint5>& pts;
+  std::vector<uint32_t> tris;  // current list
+  std::vector<uint32_t>& into;
+  std::vector<Quadric> q;
+  std::vector<uint32_t> group;       // position group of each vertex
+  std::vector<uint32_t> groupFirst;  // CSR of the vertices of each group
+  std::vector<uint32_t> groupVerts;
+  // Per round: the triangles round each vertex, and the border edges.
+  std::vector<uint32_t> ringFirst, ringTris;
+  std::vector<uint8_t> border, locked;
+  // The separate parts of the model (joined by triangles, seams included):
+  // a part smaller than what a copy may stray can go as a whole.
+  std::vector<uint32_t> part;    // of each group
+  std::vector<float> partSize;   // the diagonal of its box
+  std::vector<float>& pruned;    // per vertex: the size of the part it went with
+
+  Collapser(const std::vector<MeshPoint5>& p, const std::vector<uint32_t>& i,
+            std::vector<uint32_t>& in, std::vector<float>& pr)
+      : pts(p), tris(i), into(in), pruned(pr) {}
+
+  void Parts() {
+    const size_t groups = groupFirst.size() - 1;
+    std::vector<uint32_t> up(groups);
+    for (size_t g = 0; g < groups; g++) up[g] = static_cast<uint32_t>(g);
+    auto root = [&](uint32_t g) {
+      while (up[g] != g) g = up[g] = up[up[g]];
+      return g;
+    };
+    for (size_t t = 0; t < tris.size(); t += 3)
+      for (int k = 1; k < 3; k++) {
+        uint32_t a = root(group[tris[t]]), b = root(group[tris[t + k]]);
+        if (a != b) up[std::max(a, b)] = std::min(a, b);
+      }
+    part.assign(groups, 0);
+    std::vector<uint32_t> number(groups, UINT32_MAX);
+    std::vector<float> lo, hi;
+    for (size_t g = 0; g < groups; g++) {
+      uint32_t r = root(static_cast<uint32_t>(g));
+      if (number[r] == UINT32_MAX) {
+        number[r] = static_cast<uint32_t>(lo.size() / 3);
+        for (int k = 0; k < 3; k++) lo.push_back(INFINITY), hi.push_back(-INFINITY);
+      }
+      part[g] = number[r];
+      const float* p = pts[groupVerts[groupFirst[g]]].p;
+      for (int k = 0; k < 3; k++) {
+        lo[part[g] * 3 + k] = std::min(lo[part[g] * 3 + k], p[k]);
+        hi[part[g] * 3 + k] = std::max(hi[part[g] * 3 + k], p[k]);
+      }
+    }
+    partSize.assign(lo.size() / 3, 0);
+    for (size_t c = 0; c < partSize.size(); c++) {
+      double d = 0;
+      for (int k = 0; k < 3; k++) d += (double(hi[c * 3 + k]) - lo[c * 3 + k]) * (hi[c * 3 + k] - lo[c * 3 + k]);
+      partSize[c] = static_cast<float>(std::sqrt(d));
+    }
+  }
+
+  void Groups() {
+    const size_t n = pts.size();
+    group.assign(n, 0);
+    std::unordered_map<std::string, uint32_t> seen;
+    seen.reserve(n);
+    uint32_t next = 0;
+    for (size_t v = 0; v < n; v++) {
+      std::string key(reinterpret_cast<const char*>(pts[v].p), 3 * sizeof(float));
+      auto it = seen.emplace(key, next);
+      if (it.second) next++;
+      group[v] = it.first->second;
+    }
+    groupFirst.assign(next + 1, 0);
+    for (uint32_t g : group) groupFirst[g + 1]++;
+    for (uint32_t g = 0; g < next; g++) groupFirst[g + 1] += groupFirst[g];
+    groupVerts.assign(n, 0);
+    std::vector<uint32_t> fill(groupFirst.begin(), groupFirst.end() - 1);
+    for (size_t v = 0; v < n; v++) groupVerts[fill[group[v]]++] = static_cast<uint32_t>(v);
+  }
+
+  void Rings() {
+    const size_t n = pts.size();
+    ringFirst.assign(n + 1, 0);
+    for (uint32_t v : tris) ringFirst[v + 1]++;
+    for (size_t v = 0; v < n; v++) ringFirst[v + 1] += ringFirst[v];
+    ringTris.assign(tris.size(), 0);
+    std::vector<uint32_t> fill(ringFirst.begin(), ringFirst.end() - 1);
+    for (size_t i = 0; i < tris.size(); i++) ringTris[fill[tris[i]]++] = static_cast<uint32_t>(i / 3);
+    border.assign(n, 0);
+    for (size_t t = 0; t < tris.size(); t += 3)
+      for (int k = 0; k < 3; k++) {
+        uint32_t a = tris[t + k], b = tris[t + (k + 1) % 3];
+        if (EdgeUse(a, b) == 1) border[a] = border[b] = 1;
+      }
+  }
+
+  void Quadrics() {
+    q.assign(pts.size(), Quadric{});
+    for (size_t t = 0; t < tris.size(); t += 3) {
+      const uint32_t v[3] = {tris[t], tris[t + 1], tris[t + 2]};
+      double p0[D], e[2][D], b1[D], b2[D];
+      for (int i = 0; i < D; i++) {
+        p0[i] = pts[v[0]].p[i];
+        e[0][i] = pts[v[1]].p[i] - p0[i];
+        e[1][i] = pts[v[2]].p[i] - p0[i];
+      }
+      Vec n = Normal(pts[v[0]].p, pts[v[1]].p, pts[v[2]].p);
+      double area = std::sqrt(Dot(n, n)) * 0.5;
+      if (!(area > 0) || !Basis(e[0], e[1], b1, b2)) continue;
+      // Unweighted: a collapse costs the distance it moves the surface, however
+      // small the part it is on, since the copies are chosen by distance.
+      Quadric f = PlaneQuadric(p0, b1, b2, 1.0);
+      for (uint32_t x : v) Add(q[x], f);
+      // Border edges: a plane through the edge, across the surface.
+      for (int k = 0; k < 3; k++) {
+        uint32_t a = v[k], b = v[(k + 1) % 3];
+        if (EdgeUse(a, b) != 1) continue;
+        Vec along = Sub3(pts[b].p, pts[a].p);
+        double len2 = Dot(along, along);
+        Vec across = Cross(n, along);
+        double la = std::sqrt(Dot(across, across));
+        if (!(len2 > 0) || !(la > 0)) continue;
+        // The plane holds the edge and the surface normal, with the picture's
+        // two directions free: a border stays put in space.
+        double pa[D], d1[D] = {}, d2[D] = {};
+        for (int i = 0; i < D; i++) pa[i] = i < 3 ? pts[a].p[i] : 0.0;
+        double ln = std::sqrt(Dot(n, n)), ll = std::sqrt(len2);
+        d1[0] = along.x / ll, d1[1] = along.y / ll, d1[2] = along.z / ll;
+        d2[0] = n.x / ln, d2[1] = n.y / ln, d2[2] = n.z / ln;
+        Quadric e3 = PlaneQuadric(pa, d1, d2, BorderWeight);
+        // Only the distance across in space counts: drop the picture's part.
+        for (int i = 3; i < D; i++) {
+          for (int j = 0; j < D; j++) e3.a[Upper(i, j)] = 0;
+          e3.b[i] = 0;
+        }
+        Add(q[a], e3);
+        Add(q[b], e3);
+      }
+    }
+  }
+
+  // Triangles that hold the edge a-b (those round the end in fewer that
+  // hold the other).
+  int EdgeUse(uint32_t a, uint32_t b) const {
+    if (ringFirst[a + 1] - ringFirst[a] > ringFirst[b + 1] - ringFirst[b]) std::swap(a, b);
+    int n = 0;
+    for (uint32_t r = ringFirst[a]; r < ringFirst[a + 1]; r++) {
+      const uint32_t* t = &tris[size_t(ringTris[r]) * 3];
+      n += t[0] == b || t[1] == b || t[2] == b;
+    }
+    return n;
+  }
+
+  bool Alive(uint32_t v) const { return ringFirst[v + 1] > ringFirst[v]; }
+
+  // The neighbour of u that lies in group g, if any.
+  bool Partner(uint32_t u, uint32_t g, uint32_t* out) const {
+    for (uint32_t r = ringFirst[u]; r < ringFirst[u + 1]; r++) {
+      const uint32_t* t = &tris[size_t(ringTris[r]) * 3];
+      for (int k = 0; k < 3; k++)
+        if (t[k] != u && group[t[k]] == g) {
+          *out = t[k];
+          return true;
+        }
+    }
+    return false;
+  }
+
+  struct Move {
+    uint32_t from, to;
+  };
+
+  // The moves that take every live vertex of u's group onto v's group; false
+  // when one has no way there.
+  bool Moves(uint32_t gu, uint32_t gv, std::vector<Move>& moves) const {
+    moves.clear();
+    for (uint32_t k = groupFirst[gu]; k < groupFirst[gu + 1]; k++) {
+      uint32_t u = groupVerts[k], v;
+      if (!Alive(u)) continue;
+      if (!Partner(u, gv, &v)) return false;
+      if (border[u] && EdgeUse(u, v) != 1) return false;
+      moves.push_back({u, v});
+    }
+    return !moves.empty();
+  }
+
+  double Cost(const std::vector<Move>& moves) const {
+    double c = 0;
+    for (const Move& m : moves) c += std::max(0.0, EvaluateSum(q[m.from], q[m.to], pts[m.to].p));
+    return c;
+  }
+
+  // No triangle round a moved vertex turns over or flattens, in space or in
+  // the picture.
+  bool Keeps(const std::vector<Move>& moves) const {
+    for (const Move& m : moves)
+      for (uint32_t r = ringFirst[m.from]; r < ringFirst[m.from + 1]; r++) {
+        const uint32_t* t = &tris[size_t(ringTris[r]) * 3];
+        if (t[0] == m.to || t[1] == m.to || t[2] == m.to) continue;  // goes away
+        const float* c[3];
+        const float* d[3];
+        for (int k = 0; k < 3; k++) {
+          c[k] = pts[t[k]].p;
+          d[k] = t[k] == m.from ? pts[m.to].p : c[k];
+        }
+        Vec n0 = Normal(c[0], c[1], c[2]), n1 = Normal(d[0], d[1], d[2]);
+        double l0 = Dot(n0, n0), l1 = Dot(n1, n1);
+        if (!(Dot(n0, n1) > 0.2 * std::sqrt(l0 * l1))) return false;
+        double a0 = UvArea(c[0], c[1], c[2]), a1 = UvArea(d[0], d[1], d[2]);
+        if (a0 != 0 && !(a0 * a1 > 0)) return false;
+      }
+    return true;
+  }
+
+  void Lock(const std::vector<Move>& moves) {
+    for (const Move& m : moves)
+      for (uint32_t r = ringFirst[m.from]; r < ringFirst[m.from + 1]; r++) {
+        const uint32_t* t = &tris[size_t(ringTris[r]) * 3];
+        for (int k = 0; k < 3; k++) locked[group[t[k]]] = 1;
+      }
+  }
+
+  // Triangles a set of moves removes (those holding both ends of a move).
+  size_t Removed(const std::vector<Move>& moves) const {
+    size_t n = 0;
+    for (const Move& m : moves)
+      for (uint32_t r = ringFirst[m.from]; r < ringFirst[m.from + 1]; r++) {
+        const uint32_t* t = &tris[size_t(ringTris[r]) * 3];
+        if (t[0] == m.to || t[1] == m.to || t[2] == m.to) n++;
+      }
+    return n;
+  }
+
+  // Per round: the triangles of each part.
+  std::vector<uint32_t> partFirst, partList;
+
+  void PartTriangles() {
+    partFirst.assign(partSize.size() + 1, 0);
+    for (size_t t = 0; t < tris.size(); t += 3) partFirst[part[group[tris[t]]] + 1]++;
+    for (size_t c = 0; c < partSize.size(); c++) partFirst[c + 1] += partFirst[c];
+    partList.assign(tris.size() / 3, 0);
+    std::vector<uint32_t> fill(partFirst.begin(), partFirst.end() - 1);
+    for (size_t t = 0; t < tris.size(); t += 3)
+      partList[fill[part[group[tris[t]]]]++] = static_cast<uint32_t>(t);
+  }
+
+  // Takes a part's triangles out, unless a collapse this round touched it.
+  bool Prune(uint32_t c) {
+    for (uint32_t i = partFirst[c]; i < partFirst[c + 1]; i++)
+      for (int k = 0; k < 3; k++)
+        if (locked[group[tris[partList[i] + k]]]) return false;
+    for (uint32_t i = partFirst[c]; i < partFirst[c + 1]; i++) {
+      uint32_t* t = &tris[partList[i]];
+      for (int k = 0; k < 3; k++) {
+        locked[group[t[k]]] = 1;
+        pruned[t[k]] = partSize[c];
+      }
+      t[1] = t[2] = t[0];  // closed up: dropped below
+    }
+    return true;
+  }
+
+  // One round of collapses that touch no vertex twice; how many went.
+  // The cheapest collapse the last round found over its limit.
+  double nextCost = INFINITY;
+
+  size_t Round(size_t target, double limit) {
+    Rings();
+    nextCost = INFINITY;
+    struct Candidate {
+      double cost;
+      uint32_t gu, gv;
+    };
+    std::vector<Candidate> cands;
+    std::vector<Move> moves;
+    // Each edge both ways: inside the surface the triangle on its other side
+    // offers the way back.
+    for (size_t t = 0; t < tris.size(); t += 3)
+      for (int k = 0; k < 3; k++)
+        for (int dir = 0; dir < 2; dir++) {
+          uint32_t a = tris[t + k], b = tris[t + (k + 1) % 3];
+          if (dir && EdgeUse(a, b) != 1) continue;
+          if (dir) std::swap(a, b);
+          uint32_t ga = group[a], gb = group[b];
+          if (ga == gb || !Moves(ga, gb, moves)) continue;
+          double c = Cost(moves);
+          if (c <= limit)
+            cands.push_back({c, ga, gb});
+          else if (c < nextCost)
+            nextCost = c;
+        }
+    // A whole part goes at the cost of moving one vertex across it: its
+    // triangles lie within that of the rest (it sits on it, or is too small
+    // to show).  Never the part that holds most of the model.
+    PartTriangles();
+    const size_t total = tris.size() / 3;
+    for (uint32_t c = 0; c < partSize.size(); c++) {
+      double cost = PartWeight * double(partSize[c]) * partSize[c];
+      size_t n = partFirst[c + 1] - partFirst[c];
+      if (n == 0 || n * 2 >= total) continue;
+      if (cost <= limit)
+        cands.push_back({cost, c, UINT32_MAX});
+      else if (cost < nextCost)
+        nextCost = cost;
+    }
+    std::sort(cands.begin(), cands.end(), [](const Candidate& x, const Candidate& y) {
+      if (x.cost != y.cost) return x.cost < y.cost;
+      if (x.gu != y.gu) return x.gu < y.gu;
+      return x.gv < y.gv;
+    });
+    locked.assign(groupFirst.size(), 0);
+    size_t count = tris.size() / 3, done = 0;
+    // A round takes at most a tenth of what is left, so the cheap collapses
+    // of the next round are found among fresh costs.
+    size_t budget = std::max<size_t>(1, count / 10);
+    for (const Candidate& c : cands) {
+      if (count <= target || done >= budget) break;
+      if (c.gv == UINT32_MAX) {
+        if (!Prune(c.gu)) continue;
+        count -= std::min<size_t>(count, partFirst[c.gu + 1] - partFirst[c.gu]);
+        done++;
+        continue;
+      }
+      if (locked[c.gu] || locked[c.gv]) continue;
+      if (!Moves(c.gu, c.gv, moves) || !Keeps(moves)) continue;
+      size_t removed = Removed(moves);
+      Lock(moves);
+      for (const Move& m : moves) {
+        Add(q[m.to], q[m.from]);
+        into[m.from] = m.to;
+        for (uint32_t r = ringFirst[m.from]; r < ringFirst[m.from + 1]; r++) {
+          uint32_t* t = &tris[size_t(ringTris[r]) * 3];
+          for (int k = 0; k < 3; k++)
+            if (t[k] == m.from) t[k] = m.to;
+        }
+      }
+      count -= std::min(count, removed);
+      done++;
+    }
+    // Drop the triangles that closed up.
+    size_t w = 0;
+    for (size_t t = 0; t < tris.size(); t += 3) {
+      uint32_t a = tris[t], b = tris[t + 1], c = tris[t + 2];
+      if (group[a] == group[b] || group[b] == group[c] || group[a] == group[c]) continue;
+      tris[w++] = a, tris[w++] = b, tris[w++] = c;
+    }
+    tris.resize(w);
+    return done;
+  }
+};
+
+}  // namespace
+
+std::vector<std::vector<uint32_t>> MeshCollapse(const std::vector<MeshPoint5>& points,
+                                                const std::vector<uint32_t>& indices,
+                                                size_t target, float reach,
+                                                std::vector<uint32_t>& into,
+                                                std::vector<float>& pruned) {
+  into.resize(points.size());
+  for (size_t v = 0; v < points.size(); v++) into[v] = static_cast<uint32_t>(v);
+  pruned.assign(points.size(), 0);
+  // Every collapse looks round its vertices: a vertex in a great many
+  // triangles (no model the game draws has one) would make that slow.
+  std::vector<uint32_t> valence(points.size(), 0);
+  for (uint32_t v : indices)
+    if (++valence[v] > MaxValence) return {};
+  Collapser c(points, indices, into, pruned);
+  c.Groups();
+  c.Parts();
+  c.Rings();
+  c.Quadrics();
+  std::vector<std::vector<uint32_t>> lists;
+  // Rounds take only collapses under a cost that doubles whenever none is
+  // left under it, so the lists come out in order of how far they stray.
+  const double last = double(reach) * reach;
+  for (double limit = last / (1 << 16); limit <= last && c.tris.size() / 3 > target;) {
+    if (c.Round(target, limit) > 0)
+      lists.push_back(c.tris);
+    else if (c.nextCost == INFINITY)
+      break;
+    else
+      limit = std::max(limit * 2, c.nextCost);
+  }
+  return lists;
+}
