@@ -8,7 +8,9 @@
 #   tools/make-replays.sh [BUILD_STAGE] [ROW...]
 #
 # SEEDS (default 40) is how many seeds a row gets, from FIRST_SEED (default
-# 1); FRAMES (default 9000, five minutes) the longest a run may take.
+# 1); FRAMES (default 9000, five minutes) the longest a run may take.  A row
+# that has a replay tries that replay's seed first, with at least half as
+# many frames again as it took: some rows win on few seeds, or slowly.
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
 stage=${1:-$here/build/stage}
@@ -23,22 +25,31 @@ out=$here/content/replays
 mkdir -p "$out"
 missing=""
 for row in $rows; do
+  tried_last=""
   name=$(printf 'mission-%02d' "$row")
   route=auto
   [ -f "$out/routes/$name.route" ] && route=$out/routes/$name.route
   won=""
-  seed=$first
-  while [ "$seed" -lt $((first + seeds)) ]; do
+  # The seed and length of the replay there is, if any.
+  last_seed=""; budget=$frames
+  if [ -f "$out/$name.rec" ]; then
+    last_seed=$(awk '$1 == "seed" { print $2; exit }' "$out/$name.rec")
+    took=$(awk '$1 == "end" { print $2 }' "$out/$name.rec" | tail -n 1)
+    [ -n "$took" ] && [ $((took * 3 / 2)) -gt "$budget" ] && budget=$((took * 3 / 2))
+  fi
+  for seed in $last_seed $(seq "$first" $((first + seeds - 1))); do
+    [ -n "$won" ] && break
+    [ "$seed" = "$last_seed" ] && [ -n "$tried_last" ] && continue
+    tried_last=${last_seed:+yes}
     tmp=$(mktemp)
-    if "$sim" --mission "$row" --seed "$seed" --frames "$frames" --autopilot "$route" \
+    if "$sim" --mission "$row" --seed "$seed" --frames "$budget" --autopilot "$route" \
          --record "$tmp" > /dev/null 2>&1 &&
        "$sim" --replay "$tmp" | grep -q '"missionResult": 1,'; then
       mv "$tmp" "$out/$name.rec"
       won=$seed
-      break
+    else
+      rm -f "$tmp"
     fi
-    rm -f "$tmp"
-    seed=$((seed + 1))
   done
   if [ -n "$won" ]; then
     echo "$name: won on seed $won, $(tail -n 1 "$out/$name.rec")"
