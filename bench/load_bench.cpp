@@ -21,6 +21,7 @@
 #include "app/mission_load.h"
 #include "app/startup.h"
 #include "app/window.h"
+#include "bench/game_setup.h"
 #include "core/config.h"
 #include "core/flow_state.h"
 #include "core/game.h"
@@ -42,27 +43,7 @@ std::string StageDir() {
   return dir.substr(0, dir.rfind('/')) + "/../stage";
 }
 
-// The game as the real start-up leaves it, silent, on the offscreen GL device.
-bool SetUpGame() {
-  static int state = 0;  // 0 not tried, 1 ready, 2 failed
-  if (state) return state == 1;
-  state = 2;
-  if (chdir(StageDir().c_str()) != 0) return false;
-  OsUseHeadless();
-  OsHeadlessReset();
-  OsHeadlessSetQuiet(true);
-  GfxUseOffscreenGl();
-  Running = 1;
-  static int instance;
-  AppInstance = &instance;
-  if (!ReadConfig("config.dat")) return false;
-  ConfigData.SoundOn = 0;
-  if (!CreateGameWindow() || !StartDisplay()) return false;
-  ResetScreenState();
-  AddonListShown = 0;
-  state = OsHeadlessMessageBoxCount() == 0 ? 1 : 2;
-  return state == 1;
-}
+bool SetUpGame() { return SetUpGameIn(StageDir(), true); }
 
 void Load(int row) {
   CurrentMission = row;
@@ -89,14 +70,23 @@ void Memory(benchmark::State& state) {
   state.counters["peakRssMB"] = static_cast<double>(PeakKilobytes()) / 1024;
 }
 
+bool Ready(benchmark::State& state) {
+  if (SetUpGame()) return true;
+  state.SkipWithError("the game did not set up on the offscreen device");
+  return false;
+}
+
+// After the timed loads: a mission must be running; then the memory figures.
+void Loaded(benchmark::State& state) {
+  if (OsHeadlessMessageBoxCount() != 0 || GameState != Mission) state.SkipWithError("no mission");
+  Memory(state);
+}
+
 // Another row of the catalogue, to load between two timed loads.
 int OtherRow(int row) { return row == 0 ? 1 : 0; }
 
 void MissionLoadGl(benchmark::State& state) {
-  if (!SetUpGame()) {
-    state.SkipWithError("the game did not set up on the offscreen device");
-    return;
-  }
+  if (!Ready(state)) return;
   const int row = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
@@ -104,16 +94,12 @@ void MissionLoadGl(benchmark::State& state) {
     state.ResumeTiming();
     Load(row);
   }
-  if (OsHeadlessMessageBoxCount() != 0 || GameState != Mission) state.SkipWithError("no mission");
-  Memory(state);
+  Loaded(state);
 }
 
 // The same with no skin kept from before: every skin of the row decoded.
 void MissionLoadColdGl(benchmark::State& state) {
-  if (!SetUpGame()) {
-    state.SkipWithError("the game did not set up on the offscreen device");
-    return;
-  }
+  if (!Ready(state)) return;
   const int row = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
@@ -122,27 +108,19 @@ void MissionLoadColdGl(benchmark::State& state) {
     state.ResumeTiming();
     Load(row);
   }
-  if (OsHeadlessMessageBoxCount() != 0 || GameState != Mission) state.SkipWithError("no mission");
-  Memory(state);
+  Loaded(state);
 }
 
 void MissionRestartGl(benchmark::State& state) {
-  if (!SetUpGame()) {
-    state.SkipWithError("the game did not set up on the offscreen device");
-    return;
-  }
+  if (!Ready(state)) return;
   const int row = static_cast<int>(state.range(0));
   Load(row);
   for (auto _ : state) Load(row);
-  if (OsHeadlessMessageBoxCount() != 0 || GameState != Mission) state.SkipWithError("no mission");
-  Memory(state);
+  Loaded(state);
 }
 
 void FixedTextures(benchmark::State& state) {
-  if (!SetUpGame()) {
-    state.SkipWithError("the game did not set up on the offscreen device");
-    return;
-  }
+  if (!Ready(state)) return;
   for (auto _ : state) {
     LoadFixedTextures();
     GfxFinish();

@@ -228,6 +228,18 @@ void SavePictures(const char* dir) {
   PlayerIndex = -1;
 }
 
+// The mission frame drawn once on the recording device, to read back what it
+// sends; the offscreen GL device is current again afterwards.
+void RecordSceneFrame() {
+  GfxUseRecording();
+  GfxRecordingClear();
+  SetFixedRenderStates();
+  BeginSceneFrame(65.0f * 0.017453289f);
+  DrawScene3D();
+  GfxEndScene();
+  GfxUseOffscreenGl();
+}
+
 void BM_MissionFrame(benchmark::State& state) {
   if (!OpenDevice()) {
     state.SkipWithError("no offscreen GL device");
@@ -242,13 +254,7 @@ void BM_MissionFrame(benchmark::State& state) {
   state.counters["triangles"] = SceneTriangles();
   // What the frame sends once far models are drawn from their coarser copies
   // and those out of view are left out.
-  GfxUseRecording();
-  GfxRecordingClear();
-  SetFixedRenderStates();
-  BeginSceneFrame(65.0f * 0.017453289f);
-  DrawScene3D();
-  GfxEndScene();
-  GfxUseOffscreenGl();
+  RecordSceneFrame();
   int draws = 0, sent = 0, textures = GfxRecordingCount("SetTexture");
   for (const GfxRecordedDraw& d : GfxRecordingDraws()) draws++, sent += d.primitiveCount;
   GfxRecordingClear();
@@ -263,13 +269,7 @@ BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // and given white or its own colour: what the frame asks of the rasterizer.
 std::vector<GfxScreenVertex> ScreenTriangles() {
   std::vector<GfxScreenVertex> out;
-  GfxUseRecording();
-  GfxRecordingClear();
-  SetFixedRenderStates();
-  BeginSceneFrame(65.0f * 0.017453289f);
-  DrawScene3D();
-  GfxEndScene();
-  GfxUseOffscreenGl();
+  RecordSceneFrame();
   for (const GfxRecordedDraw& d : GfxRecordingDraws()) {
     if (d.type == GFX_LINE_LIST || d.type == GFX_LINE_STRIP) continue;
     const Matrix m = MatrixMultiply(MatrixMultiply(d.world, d.view), d.projection);

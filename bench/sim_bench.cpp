@@ -21,6 +21,7 @@
 #include "app/mission_load.h"
 #include "app/startup.h"
 #include "app/window.h"
+#include "bench/game_setup.h"
 #include "core/config.h"
 #include "core/flow_state.h"
 #include "core/game.h"
@@ -98,27 +99,7 @@ std::string StageDir() {
   return slash == std::string::npos ? "." : sim.substr(0, slash);
 }
 
-// The game set up in this process as selkhar-sim does it, on the staged tree,
-// silent and on the recording device.
-bool SetUpGame() {
-  static int state = 0;  // 0 not tried, 1 ready, 2 failed
-  if (state) return state == 1;
-  state = 2;
-  if (chdir(StageDir().c_str()) != 0) return false;
-  OsUseHeadless();
-  OsHeadlessReset();
-  OsHeadlessSetQuiet(true);
-  GfxUseRecording();
-  Running = 1;
-  static int instance;
-  AppInstance = &instance;
-  if (!ReadConfig("config.dat")) return false;
-  ConfigData.SoundOn = 0;
-  if (!CreateGameWindow() || !StartDisplay()) return false;
-  ResetScreenState();
-  state = OsHeadlessMessageBoxCount() == 0 ? 1 : 2;
-  return state == 1;
-}
+bool SetUpGame() { return SetUpGameIn(StageDir(), false); }
 
 // Writes the arena add-on and loads it as the add-on list would; false when
 // the game showed a message.

@@ -25,7 +25,6 @@ out=$here/content/replays
 mkdir -p "$out"
 missing=""
 for row in $rows; do
-  tried_last=""
   name=$(printf 'mission-%02d' "$row")
   route=auto
   [ -f "$out/routes/$name.route" ] && route=$out/routes/$name.route
@@ -37,19 +36,16 @@ for row in $rows; do
     took=$(awk '$1 == "end" { print $2 }' "$out/$name.rec" | tail -n 1)
     [ -n "$took" ] && [ $((took * 3 / 2)) -gt "$budget" ] && budget=$((took * 3 / 2))
   fi
-  for seed in $last_seed $(seq "$first" $((first + seeds - 1))); do
-    [ -n "$won" ] && break
-    [ "$seed" = "$last_seed" ] && [ -n "$tried_last" ] && continue
-    tried_last=${last_seed:+yes}
+  for seed in $last_seed $(seq "$first" $((first + seeds - 1)) | grep -vx "$last_seed"); do
     tmp=$(mktemp)
     if "$sim" --mission "$row" --seed "$seed" --frames "$budget" --autopilot "$route" \
          --record "$tmp" > /dev/null 2>&1 &&
        "$sim" --replay "$tmp" | grep -q '"missionResult": 1,'; then
       mv "$tmp" "$out/$name.rec"
       won=$seed
-    else
-      rm -f "$tmp"
+      break
     fi
+    rm -f "$tmp"
   done
   if [ -n "$won" ]; then
     echo "$name: won on seed $won, $(tail -n 1 "$out/$name.rec")"

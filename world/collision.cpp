@@ -237,23 +237,19 @@ namespace {
 // the answers are kept in a small table keyed by the exact bits of both ends
 // and good for one making of the block tables and one block count.  The
 // answer depends on nothing else, so a kept one is the one the blocks give.
+// An empty entry reads as "not blocked" for no blocks, which is right.
 struct KeptSight {
   uint32_t ends[6];
   uint32_t generation;
-  int32_t blockCount;  // -1: nothing kept
+  int32_t blockCount;
   int32_t blocked;
 };
 constexpr int KeptSightCount = 2048;
 KeptSight KeptSights[KeptSightCount];
-bool KeptSightsReady = false;
 
 }  // namespace
 
 int SegmentBlocked(Vec3 a, Vec3 b) {
-  if (!KeptSightsReady) {
-    for (KeptSight& k : KeptSights) k.blockCount = -1;
-    KeptSightsReady = true;
-  }
   uint32_t ends[6];
   const float values[6] = {a.x, a.y, a.z, b.x, b.y, b.z};
   memcpy(ends, values, sizeof ends);
