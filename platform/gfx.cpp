@@ -285,6 +285,11 @@ GfxTexture GfxCreateTextureOnUse(int width, int height, int levels, bool opaque,
   if (!copy) return nullptr;
   auto* t = new GfxTextureRec{width, height, levels, NextTextureId++, 0, opaque,
                               copy, fill, checksum};
+  if (!Ops->createTexture(t, nullptr)) {  // its name only
+    free(copy);
+    delete t;
+    return nullptr;
+  }
   LiveTextures.push_back(t);
   if (Recording()) GfxRecordCall("CreateTexture %d %d %d %d", t->id, width, height, levels);
   return t;
@@ -297,15 +302,16 @@ namespace {
 void FillOnFirstUse(GfxTextureRec* t) {
   if (!t || !t->source || !HaveDevice) return;
   if (Recording()) GfxRecordCall("FillTexture %d", t->id);
-  t->fill(t, t->source);
+  const bool filled = t->fill(t, t->source);
   free(t->source);
   t->source = nullptr;
+  if (!filled) Ops->releaseTexture(t);  // without pixels it draws as no texture
 }
 
 }  // namespace
 
 bool GfxFillTexture(GfxTexture texture, const uint32_t* const* given, int givenLevels) {
-  if (!texture || !texture->source || texture->name || !HaveDevice || !given || givenLevels < 1 ||
+  if (!texture || !texture->source || !HaveDevice || !given || givenLevels < 1 ||
       !given[0])
     return false;
   givenLevels = std::min(givenLevels, texture->levels);
@@ -321,7 +327,9 @@ uint64_t GfxTextureSourceChecksum(GfxTexture texture) {
   return texture ? texture->sourceChecksum : 0;
 }
 
-bool GfxTextureFilled(GfxTexture texture) { return texture && texture->name != 0; }
+bool GfxTextureFilled(GfxTexture texture) {
+  return texture && texture->name != 0 && !texture->source;
+}
 
 void GfxReleaseTexture(GfxTexture texture) {
   if (!texture) return;
