@@ -5,7 +5,9 @@
 // a mission change's and not a restart's; MissionLoadColdGl/N keeps no skin
 // from that row, so every skin is decoded.  MissionRestartGl/N: the same
 // mission loaded again (F12).  FixedTextures: the textures loaded with the
-// device.  Each reports the heap in use and the process's peak resident set
+// device.  FixedTextureFirstDraw: what a fixed texture's first draw adds to
+// its frame (the picture read again with its chain and put on the device),
+// one texture an item.  Each reports the heap in use and the process's peak resident set
 // after it.  Runs in the staged tree beside bench/.
 #include <benchmark/benchmark.h>
 #include <limits.h>
@@ -128,10 +130,35 @@ void FixedTextures(benchmark::State& state) {
   Memory(state);
 }
 
+void FixedTextureFirstDraw(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const GfxScreenVertex corner[3] = {
+      {0, 0, 0, 1, ~0u, 0, 0}, {1, 0, 0, 1, ~0u, 1, 0}, {0, 1, 0, 1, ~0u, 0, 1}};
+  int64_t filled = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    LoadFixedTextures();
+    GfxFinish();
+    state.ResumeTiming();
+    GfxSetVertexFormat(GFX_VERTEX_SCREEN);
+    for (int slot = 0; slot < TextureSlotCount; slot++) {
+      if (!TextureSlotFiles[slot] || !TextureSlots[slot]) continue;
+      GfxSetTexture(0, TextureSlots[slot]);
+      GfxDrawUp(GFX_TRIANGLE_LIST, 1, corner);
+      filled++;
+    }
+    GfxSetTexture(0, nullptr);
+    GfxFinish();
+  }
+  state.SetItemsProcessed(filled);
+  Memory(state);
+}
+
 }  // namespace
 
 BENCHMARK(MissionLoadGl)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(MissionLoadColdGl)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(MissionRestartGl)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FixedTextures)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FixedTextureFirstDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include "platform/gfx.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/gfx_internal.h"
@@ -262,7 +263,8 @@ GfxTexture GfxCreateTextureChain(int width, int height, int levels,
       MipChain(given, givenLevels, width, height, levels, chain);
   if (opaque < 0)
     opaque = ImageSumPixels(given[0], static_cast<size_t>(width) * height).opaque ? 1 : 0;
-  auto* t = new GfxTextureRec{width, height, levels, NextTextureId++, 0, opaque != 0};
+  auto* t = new GfxTextureRec{width, height, levels, NextTextureId++, 0, opaque != 0,
+                              nullptr, nullptr, 0};
   if (!Ops->createTexture(t, pointers.data())) {
     delete t;
     return nullptr;
@@ -272,17 +274,76 @@ GfxTexture GfxCreateTextureChain(int width, int height, int levels,
   return t;
 }
 
+GfxTexture GfxCreateTextureOnUse(int width, int height, int levels, bool opaque,
+                                 uint64_t checksum, const char* source, GfxTextureFill fill) {
+  if (!HaveDevice || !source || !fill || width <= 0 || height <= 0 || width > 16384 ||
+      height > 16384 || levels < 0)
+    return nullptr;
+  int full = ImageFullChainLevels(width, height);
+  if (levels == 0 || levels > full) levels = full;
+  char* copy = strdup(source);
+  if (!copy) return nullptr;
+  auto* t = new GfxTextureRec{width, height, levels, NextTextureId++, 0, opaque,
+                              copy, fill, checksum};
+  if (!Ops->createTexture(t, nullptr)) {  // its name only
+    free(copy);
+    delete t;
+    return nullptr;
+  }
+  LiveTextures.push_back(t);
+  if (Recording()) GfxRecordCall("CreateTexture %d %d %d %d", t->id, width, height, levels);
+  return t;
+}
+
+namespace {
+
+// The one fill a texture made on use gets, at its first use.  It happens
+// inside a frame, and is the only heap work a frame may do.
+void FillOnFirstUse(GfxTextureRec* t) {
+  if (!t || !t->source || !HaveDevice) return;
+  if (Recording()) GfxRecordCall("FillTexture %d", t->id);
+  const bool filled = t->fill(t, t->source);
+  free(t->source);
+  t->source = nullptr;
+  if (!filled) Ops->releaseTexture(t);  // without pixels it draws as no texture
+}
+
+}  // namespace
+
+bool GfxFillTexture(GfxTexture texture, const uint32_t* const* given, int givenLevels) {
+  if (!texture || !texture->source || !HaveDevice || !given || givenLevels < 1 ||
+      !given[0])
+    return false;
+  givenLevels = std::min(givenLevels, texture->levels);
+  for (int i = 1; i < givenLevels; i++)
+    if (!given[i]) givenLevels = i;
+  std::vector<uint32_t> chain;
+  std::vector<const uint32_t*> pointers =
+      MipChain(given, givenLevels, texture->width, texture->height, texture->levels, chain);
+  return Ops->createTexture(texture, pointers.data());
+}
+
+uint64_t GfxTextureSourceChecksum(GfxTexture texture) {
+  return texture ? texture->sourceChecksum : 0;
+}
+
+bool GfxTextureFilled(GfxTexture texture) {
+  return texture && texture->name != 0 && !texture->source;
+}
+
 void GfxReleaseTexture(GfxTexture texture) {
   if (!texture) return;
   if (Recording()) GfxRecordCall("ReleaseTexture %d", texture->id);
   if (State.texture == texture) State.texture = nullptr;
   Ops->releaseTexture(texture);
   Forget(LiveTextures, texture);
+  free(texture->source);
   delete texture;
 }
 
 bool GfxUpdateTexture(GfxTexture texture, const uint32_t* argb) {
   if (!texture || !argb || !HaveDevice) return false;
+  FillOnFirstUse(texture);
   if (Recording()) GfxRecordCall("UpdateTexture %d", texture->id);
   std::vector<uint32_t> chain;
   std::vector<const uint32_t*> pointers =
@@ -298,6 +359,7 @@ bool GfxUpdateTextureRect(GfxTexture texture, int x, int y, int w, int h, const 
   if (!texture || !argb || !HaveDevice || texture->levels != 1 || x < 0 || y < 0 || w <= 0 ||
       h <= 0 || x > texture->width - w || y > texture->height - h)
     return false;
+  FillOnFirstUse(texture);
   if (Recording()) {
     GfxRecordCall("UpdateTextureRect %d %d %d %d %d", texture->id, x, y, w, h);
   } else if (!GfxGlUpdateTextureRect(texture, x, y, w, h, argb)) {
@@ -310,6 +372,7 @@ bool GfxUpdateTextureRect(GfxTexture texture, int x, int y, int w, int h, const 
 bool GfxReadTextureLevel(GfxTexture texture, int level, uint32_t* argb) {
   if (!texture || !argb || !HaveDevice || Recording() || level < 0 || level >= texture->levels)
     return false;
+  FillOnFirstUse(texture);
   return GfxGlReadTextureLevel(texture, level, argb);
 }
 
@@ -464,6 +527,7 @@ void GfxDrawUp(GfxPrimitive type, int primitiveCount, const void* vertices) {
     if (n > 0 && vertices) GfxRecordDraw(State, type, primitiveCount, vertices, n);
   }
   if (!HaveDevice || n <= 0 || !vertices) return;
+  FillOnFirstUse(State.texture);
   Ops->drawUp(State, type, n, vertices);
 }
 
@@ -481,7 +545,10 @@ void GfxDrawBuffer(GfxVertexBuffer buffer, GfxPrimitive type, int startVertex,
     GfxRecordDraw(s, type, primitiveCount,
                   buffer->data.data() + static_cast<size_t>(startVertex) * stride, n);
   }
-  if (HaveDevice && !buffer->locked) Ops->drawBuffer(s, buffer, type, startVertex, n);
+  if (HaveDevice && !buffer->locked) {
+    FillOnFirstUse(s.texture);
+    Ops->drawBuffer(s, buffer, type, startVertex, n);
+  }
 }
 
 void GfxDrawIndexed(GfxVertexBuffer vertices, GfxIndexBuffer indices, GfxPrimitive type,
@@ -503,6 +570,8 @@ void GfxDrawIndexed(GfxVertexBuffer vertices, GfxIndexBuffer indices, GfxPrimiti
              stride);
     GfxRecordDraw(s, type, primitiveCount, expanded.data(), n);
   }
-  if (HaveDevice && !vertices->locked && !indices->locked)
+  if (HaveDevice && !vertices->locked && !indices->locked) {
+    FillOnFirstUse(s.texture);
     Ops->drawIndexed(s, vertices, indices, type, startIndex, n);
+  }
 }

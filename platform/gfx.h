@@ -148,6 +148,25 @@ GfxTexture GfxCreateTexture(int width, int height, int levels, const uint32_t* a
 // 255, -1 to have it looked at.
 GfxTexture GfxCreateTextureChain(int width, int height, int levels,
                                  const uint32_t* const* given, int givenLevels, int opaque);
+// A texture that holds nothing on the device until it is first drawn with
+// (or updated, or read back): then `fill` is called once with it and its
+// `source` and gives the pixels through GfxFillTexture.  A texture that is
+// never used costs no device memory.  Size, levels and opacity are known
+// now; `checksum` is that of the level-0 pixels it was made from, for the
+// fill to check that its source still holds them.  A fill that fails leaves
+// the texture empty: it draws as no texture.
+using GfxTextureFill = bool (*)(GfxTexture texture, const char* source);
+GfxTexture GfxCreateTextureOnUse(int width, int height, int levels, bool opaque,
+                                 uint64_t checksum, const char* source, GfxTextureFill fill);
+// For a fill: levels [0, givenLevels) of the texture's size, as for
+// GfxCreateTextureChain; the rest are made.  False when the texture is not
+// waiting for its fill or the device refuses it.
+bool GfxFillTexture(GfxTexture texture, const uint32_t* const* given, int givenLevels);
+// The checksum a texture made on use expects of its pixels (0 for others).
+uint64_t GfxTextureSourceChecksum(GfxTexture texture);
+// Whether the device holds the texture's pixels (false until a texture made
+// on use is filled, and after a fill that failed).
+bool GfxTextureFilled(GfxTexture texture);
 void GfxReleaseTexture(GfxTexture texture);
 // Replaces all the pixels of a texture (same size); the smaller levels are
 // made again.  False on a null texture or pixels.

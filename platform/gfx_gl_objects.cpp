@@ -104,11 +104,19 @@ void GfxGlDestroyObjects() {
   GfxGlInvalidateState();
 }
 
+// levels null: the name only, taken now so that names keep the order the
+// textures were made in (held-back draws are grouped by name); the storage
+// and pixels come with the levels, when a texture made on use is filled.
+// Nothing held back can draw with a texture that has no pixels yet, so a
+// fill does not draw those first: the frame's draws group as they would
+// have, and give the same pixels.
 bool GfxGlCreateTexture(GfxTextureRec* t, const uint32_t* const* levels) {
-  GfxGlFlush();
-  GLuint name = 0;
-  glGenTextures(1, &name);
+  if (!t->name) GfxGlFlush();
+  GLuint name = t->name;
+  if (!name) glGenTextures(1, &name);
   if (!name) return false;
+  t->name = name;
+  if (!levels) return true;
   glBindTexture(GL_TEXTURE_2D, name);
   if (GfxGl.textureStorage)
     glTexStorage2D(GL_TEXTURE_2D, t->levels, GL_RGBA8, t->width, t->height);
@@ -126,9 +134,9 @@ bool GfxGlCreateTexture(GfxTextureRec* t, const uint32_t* const* levels) {
   GfxGlInvalidateState();  // the binding changed
   if (glGetError() != GL_NO_ERROR) {
     glDeleteTextures(1, &name);
+    t->name = 0;
     return false;
   }
-  t->name = name;
   return true;
 }
 

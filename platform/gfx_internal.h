@@ -29,6 +29,12 @@ struct GfxTextureRec {
   int id;         // creation number, for the recording log
   unsigned name;  // backend object, 0 = none
   bool opaque;    // every texel's alpha is 255 (so are the smaller levels made from them)
+  // A texture made to be filled on first use: where its pixels come from
+  // (an owned copy, freed once the fill is tried), what fills it, and the
+  // checksum of the pixels it was made from.  Null for every other texture.
+  char* source;
+  GfxTextureFill fill;
+  uint64_t sourceChecksum;
 };
 
 // `data` is the buffer's contents while it is locked (and always on the

@@ -46,7 +46,7 @@ GfxResult Reset(const GfxPresentParams&) {
 bool ReadBack(uint32_t*) { return false; }
 void Finish() {}
 bool CreateTexture(GfxTextureRec* t, const uint32_t* const*) {
-  t->name = NextName++;
+  if (!t->name) t->name = NextName++;  // a fill keeps the name it was made with
   return true;
 }
 void ReleaseTexture(GfxTextureRec* t) { t->name = 0; }

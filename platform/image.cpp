@@ -79,22 +79,61 @@ int ImageReadChain(const char* picturePath, int width, int height, uint64_t chec
   return ImageChainLevels(bytes->data(), bytes->size(), width, height, checksum, wanted, levels);
 }
 
+namespace {
+
+// A picture file decoded, its name resolved as the system names it.
+bool DecodeResolved(const char* resolved, ImageArgb* image) {
+  std::vector<uint8_t> bytes;
+  return ReadAll(OpenRegularFileForReading(resolved), &bytes) &&
+         ImageDecode(bytes.data(), bytes.size(), image);
+}
+
+int WantedLevels(const ImageArgb& image, int levels) {
+  const int full = ImageFullChainLevels(image.width, image.height);
+  return levels == 0 || levels > full ? full : levels;
+}
+
+// Reads the picture again when its texture is first used; the file must
+// still hold the pixels the texture was made from.
+bool FillFromPicture(GfxTexture texture, const char* resolved) {
+  ImageArgb image;
+  if (!DecodeResolved(resolved, &image) || image.width != GfxTextureWidth(texture) ||
+      image.height != GfxTextureHeight(texture))
+    return false;
+  const uint64_t checksum = ImageSumPixels(image.pixels.data(), image.pixels.size()).checksum;
+  if (checksum != GfxTextureSourceChecksum(texture)) return false;
+  std::vector<uint8_t> bytes;
+  const uint32_t* given[ImageChainMaxLevels] = {image.pixels.data()};
+  int have = ImageReadChain(resolved, image.width, image.height, checksum,
+                            GfxTextureLevels(texture), &bytes, given);
+  return GfxFillTexture(texture, given, have);
+}
+
+}  // namespace
+
 GfxTexture ImageLoadTexture(const char* path, int levels) {
   if (!path || levels < 0) return nullptr;
   char resolved[4096];
   if (!OsResolvePath(path, resolved, sizeof resolved)) return nullptr;
   ImageArgb image;
-  std::vector<uint8_t> bytes;
-  if (!ReadAll(OpenRegularFileForReading(resolved), &bytes) ||
-      !ImageDecode(bytes.data(), bytes.size(), &image))
-    return nullptr;
-  bytes = {};
-  const int full = ImageFullChainLevels(image.width, image.height);
-  const int wanted = levels == 0 || levels > full ? full : levels;
+  if (!DecodeResolved(resolved, &image)) return nullptr;
+  const int wanted = WantedLevels(image, levels);
   const ImagePixelSum sum = ImageSumPixels(image.pixels.data(), image.pixels.size());
   // The smaller levels made when the content was built sit beside the
   // picture itself, under its resolved name.
+  std::vector<uint8_t> bytes;
   const uint32_t* given[ImageChainMaxLevels] = {image.pixels.data()};
   int have = ImageReadChain(resolved, image.width, image.height, sum.checksum, wanted, &bytes, given);
   return GfxCreateTextureChain(image.width, image.height, wanted, given, have, sum.opaque ? 1 : 0);
+}
+
+GfxTexture ImageLoadTextureOnUse(const char* path, int levels) {
+  if (!path || levels < 0) return nullptr;
+  char resolved[4096];
+  if (!OsResolvePath(path, resolved, sizeof resolved)) return nullptr;
+  ImageArgb image;
+  if (!DecodeResolved(resolved, &image)) return nullptr;
+  const ImagePixelSum sum = ImageSumPixels(image.pixels.data(), image.pixels.size());
+  return GfxCreateTextureOnUse(image.width, image.height, WantedLevels(image, levels), sum.opaque,
+                               sum.checksum, resolved, FillFromPicture);
 }

@@ -38,6 +38,11 @@ bool ImageLoadFile(const char* path, ImageArgb* out);
 // chain file (image_mips.h) when one matches it, else they are made here.
 // Null when the file is missing or does not decode; nothing is reported.
 GfxTexture ImageLoadTexture(const char* path, int levels);
+// The same, but the device holds nothing until the texture is first used:
+// the file is decoded now for its size and opacity, and read again (with its
+// chain file) then.  For textures that may never be drawn.  When the file no
+// longer holds the same pixels by then, the texture stays empty.
+GfxTexture ImageLoadTextureOnUse(const char* path, int levels);
 // The chain file beside a picture, picturePath + ".mip" exactly (the path as
 // the system names it), read into `bytes`: when it matches the picture
 // (width x height with the checksum of its pixels), levels[1 .. n-1] point at

@@ -50,13 +50,23 @@ void SetFixedRenderStates() {
   GfxSetAlphaFunc(GFX_CMP_GREATER, 1);
 }
 
+namespace {
+
+// Most fixed textures (the weapons, the articles, the scope) show in few
+// missions, so each goes onto the device only when it is first drawn.
+void LoadFixedSlot(int slot, int levels) {
+  ReleaseTextureSlot(slot);
+  TextureSlots[slot] = ImageLoadTextureOnUse(TextureSlotFiles[slot], levels);
+}
+
+}  // namespace
+
 void LoadFixedTextures() {
   for (int slot = 0; slot < TextureSlotCount; slot++) {
     // The glyph atlas has one level only, so its cells never blur into each other.
-    if (TextureSlotFiles[slot] && slot != GlyphAtlasSlot)
-      LoadTextureSlot(slot, TextureSlotFiles[slot], 0);
+    if (TextureSlotFiles[slot] && slot != GlyphAtlasSlot) LoadFixedSlot(slot, 0);
   }
-  LoadTextureSlot(GlyphAtlasSlot, TextureSlotFiles[GlyphAtlasSlot], 1);
+  LoadFixedSlot(GlyphAtlasSlot, 1);
 }
 
 int CreateDisplay() {
