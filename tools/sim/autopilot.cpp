@@ -27,6 +27,7 @@
 #include "platform/os.h"
 #include "tools/sim/sim_run.h"
 #include "tools/sim/walk_grid.h"
+#include "tools/sim/weapon_choice.h"
 #include "world/articles.h"
 #include "world/collision.h"
 #include "world/objectives.h"
@@ -49,6 +50,8 @@ constexpr float ArmsLength = 4.0f;         // an enemy nearer than this is backe
 constexpr float HoldTurn = 0.035f;         // radians a frame, looking round while it holds a place
 constexpr float FollowerLost = 8.0f;      // one who follows, farther off than this, is fetched
 constexpr float ArticleShotRange = 8.0f;  // an article to break, in sight this near: shot at
+constexpr float SwapRange = 12.0f;        // a better weapon in sight this near is worth the detour
+constexpr float DropNear = 0.9f;          // this near the better weapon, the weaker one is let go
 
 float Wrap(float a) {
   while (a > Pi) a -= 2 * Pi;
@@ -197,16 +200,32 @@ struct Goal {
   Spot at{0, 0, 0};
   int who = -1;   // character to kill, article to break, pick-up to take
   float near = 1.0f;
+  int giveUp = -1;  // for a better weapon: the hand to free for it
+  int weapon = 0;   // and the weapon it is
 };
+
+int LetGo = 0;  // the weapon last let go for a better one: not taken back while armed
+int PickupSeen[MaxPickups];  // the weapon last seen lying in each pick-up slot, 0 = none
+
+// Weapons lying near by come into view and are remembered where they lie.
+void LookForWeapons() {
+  const Human& p = Me();
+  for (int i = 0; i < MaxPickups; i++) {
+    const Pickup& k = Pickups[i];
+    if (k.weapon == 0) PickupSeen[i] = 0;
+    else if (k.weapon != PickupSeen[i] && std::hypot(k.x - p.x, k.z - p.z) < SwapRange && InView(k.x, k.y + 0.3f, k.z))
+      PickupSeen[i] = k.weapon;
+  }
+}
 
 bool Carries(const Human& h, int weapon) { return h.weapon[0] == weapon || h.weapon[1] == weapon; }
 
-int NearestPickup(int weapon, float within) {
+int NearestPickup(int weapon, float within, int except = -1) {
   int best = -1;
   float bestD = within;
   const Human& p = Me();
   for (int i = 0; i < MaxPickups; i++) {
-    if (Pickups[i].weapon == 0 || (weapon >= 0 && Pickups[i].weapon != weapon)) continue;
+    if (Pickups[i].weapon == 0 || (weapon >= 0 && Pickups[i].weapon != weapon) || Pickups[i].weapon == except) continue;
     // An emptied weapon someone let fall is no use.
     if (Pickups[i].weapon != WeaponCase && Pickups[i].magazine + Pickups[i].spare == 0) continue;
     float d = std::hypot(Pickups[i].x - p.x, Pickups[i].z - p.z);
@@ -298,14 +317,42 @@ Goal ScriptGoal() {
   return g;
 }
 
-Goal ChooseGoal() {
+HeldWeapon Hand(const Human& h, int slot) { return HeldWeapon{h.weapon[slot], h.magazine[slot], h.spare[slot]}; }
+
+// A weapon seen near by that is better for the fight than one in hand: the
+// nearest, with the hand to free for it.
+Goal BetterWeaponInSight() {
+  Goal g;
+  const Human& p = Me();
+  if (Carries(p, WeaponCase)) return g;
+  const HeldWeapon held[2] = {Hand(p, 0), Hand(p, 1)};
+  float best = SwapRange;
+  for (int i = 0; i < MaxPickups; i++) {
+    const Pickup& k = Pickups[i];
+    if (k.weapon == 0 || k.weapon != PickupSeen[i] || std::fabs(k.y - p.y) > 1.5f || GaveUp(Spot{k.x, k.y, k.z})) continue;
+    float d = std::hypot(k.x - p.x, k.z - p.z);
+    if (d >= best) continue;
+    int slot = SlotToGiveUp(held, HeldWeapon{k.weapon, k.magazine, k.spare});
+    if (slot < 0) continue;
+    best = d;
+    g.kind = GoalPickup;
+    g.who = i;
+    g.at = Spot{k.x, k.y, k.z};
+    g.near = 0.2f;
+    g.giveUp = slot;
+    g.weapon = k.weapon;
+  }
+  return g;
+}
+
+Goal ChooseGoal(bool quiet) {
   const Human& p = Me();
   // A free hand and a weapon close by: take it (not while carrying the case,
   // which fills the hand until it is delivered).
   if ((p.weapon[p.slot] == 0 || !HasRounds(p, p.slot)) && !Carries(p, WeaponCase)) {
     // Nothing left to shoot with at all: any weapon, however far.
     bool unarmed = !HasRounds(p, 0) && !HasRounds(p, 1);
-    int k = NearestPickup(-1, unarmed ? 60.0f : 8.0f);
+    int k = NearestPickup(-1, unarmed ? 60.0f : 8.0f, unarmed ? -1 : LetGo);
     if (k >= 0 && Pickups[k].weapon != WeaponCase) {
       Goal g;
       g.kind = GoalPickup;
@@ -314,6 +361,10 @@ Goal ChooseGoal() {
       g.near = 0.2f;
       return g;
     }
+  }
+  if (quiet && p.weapon[p.slot] != 0) {
+    Goal g = BetterWeaponInSight();
+    if (g.kind != GoalNone) return g;
   }
   if (RouteNext < RouteFile.size()) {
     Goal g;
@@ -414,6 +465,8 @@ int RunAutopilot(const AutopilotOptions& o) {
     WriteReplayHeader(in.record, header);
   }
   LearnMission();
+  LetGo = 0;
+  for (int& w : PickupSeen) w = 0;
   Unreachable.clear();
   StuckAt.clear();
   SightTried.clear();
@@ -436,6 +489,7 @@ int RunAutopilot(const AutopilotOptions& o) {
     Human& p = Me();
     for (int vk : {reload, change, drop, jump}) in.Hold(vk, false);
     bool firing = false, moving = false, onTarget = false, leap = false;
+    LookForWeapons();
     // Who is in view, and for how long.
     target = -1;
     float targetD = 1e9f;
@@ -452,6 +506,11 @@ int RunAutopilot(const AutopilotOptions& o) {
     if (o.verbose && f % 30 == 0)
       std::fprintf(stderr, "%5d at %.2f %.2f %.2f vy %.3f hands %d %d slot %d yaw %.2f pitch %.2f state %d\n", f, p.x, p.y, p.z, p.vy, p.weapon[0], p.weapon[1], p.slot, p.yaw,
                    p.pitch, p.state);
+    if (o.verbose && f % 30 == 0)
+      for (int i = 0; i < MaxPickups; i++)
+        if (Pickups[i].weapon != 0 && std::hypot(Pickups[i].x - p.x, Pickups[i].z - p.z) < SwapRange)
+          std::fprintf(stderr, "      weapon %d at %.1f %.1f %.1f%s\n", Pickups[i].weapon, Pickups[i].x, Pickups[i].y,
+                       Pickups[i].z, InView(Pickups[i].x, Pickups[i].y + 0.3f, Pickups[i].z) ? " in view" : "");
     if (o.verbose && (p.hp != lastHp || (target >= 0 && f % 15 == 0)))
       std::fprintf(stderr, "%5d hp %d target %d at %.1f, mag %d spare %d weapon %d\n", f, p.hp, target,
                    targetD, p.magazine[p.slot], p.spare[p.slot], p.weapon[p.slot]);
@@ -498,7 +557,7 @@ int RunAutopilot(const AutopilotOptions& o) {
       } else {
         // Walk the goal's path.
         if (f - planned >= ReplanEvery || (path.empty() && f - planned >= 8)) {
-          Goal next = ChooseGoal();
+          Goal next = ChooseGoal(f - lastSight >= QuietFrames);
           // A new walk only for a new goal, or one that has moved away.
           bool same = next.kind == goal.kind && next.who == goal.who &&
                       std::hypot(next.at.x - goal.at.x, next.at.z - goal.at.z) < 2.0f && !path.empty();
@@ -613,8 +672,22 @@ int RunAutopilot(const AutopilotOptions& o) {
         }
       }
       // Ammunition and weapons.
+      bool swapping = goal.kind == GoalPickup && goal.giveUp >= 0 && goal.who >= 0 &&
+                      Pickups[goal.who].weapon == goal.weapon && target < 0 && f - lastSight >= QuietFrames &&
+                      std::hypot(goal.at.x - p.x, goal.at.z - p.z) < DropNear;
       if (p.state == HumanActive) {
-        if (p.weapon[p.slot] == 0 || p.weapon[p.slot] == WeaponCase || !HasRounds(p, p.slot)) {
+        if (swapping && p.weapon[goal.giveUp] != 0) {
+          // The weaker weapon in hand, then let go: the better one is taken
+          // only into an empty hand.
+          if (p.slot != goal.giveUp) {
+            in.Hold(change, (f & 1) == 0);
+          } else {
+            in.Hold(drop, (f & 1) == 0);
+            LetGo = p.weapon[p.slot];
+          }
+        } else if (swapping && p.slot != goal.giveUp) {
+          in.Hold(change, (f & 1) == 0);
+        } else if (p.weapon[p.slot] == 0 || p.weapon[p.slot] == WeaponCase || !HasRounds(p, p.slot)) {
           bool wantsCase = goal.kind == GoalPickup && goal.who >= 0 && Pickups[goal.who].weapon == WeaponCase;
           bool wantsPickup = goal.kind == GoalPickup && !wantsCase;
           // An enemy about: the loaded weapon first, whatever the errand,
