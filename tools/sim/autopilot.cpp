@@ -50,6 +50,8 @@ constexpr float ArmsLength = 4.0f;         // an enemy nearer than this is backe
 constexpr float HoldTurn = 0.035f;         // radians a frame, looking round while it holds a place
 constexpr float FollowerLost = 8.0f;      // one who follows, farther off than this, is fetched
 constexpr float ArticleShotRange = 8.0f;  // an article to break, in sight this near: shot at
+constexpr float FacingAngle = 1.0f;       // radians: an enemy turned this near is looking its way
+constexpr int QuietHurt = 100;            // frames after a wound that a quiet stretch fights back
 constexpr float SwapRange = 12.0f;        // a better weapon in sight this near is worth the detour
 constexpr float DropNear = 0.9f;          // this near the better weapon, the weaker one is let go
 
@@ -100,6 +102,7 @@ int Key(uint8_t binding) { return BoundKey(binding); }
 std::vector<Spot> RouteFile;   // waypoints of a route file, walked first
 size_t RouteNext = 0;
 std::vector<int> RouteWait;    // frames to hold at each waypoint, looking round
+std::vector<bool> RouteQuiet;  // on the way to this waypoint, no fight started
 std::vector<Spot> EnemyStarts;  // the briefing plan's marks
 std::vector<bool> StartVisited;
 bool Spared[MaxHumans];         // hostages and followers: never shot
@@ -176,9 +179,11 @@ bool ReadRoute(const std::string& path, std::string* error) {
       return false;
     }
     float wait = 0;
-    const std::string form = ": a waypoint is X Z [level Y] [wait SECONDS]";
+    bool quiet = false;
+    const std::string form = ": a waypoint is X Z [level Y] [wait SECONDS] [quiet]";
     while (words >> word) {
-      bool ok = word == "level" ? static_cast<bool>(words >> y)
+      bool ok = word == "level"   ? static_cast<bool>(words >> y)
+                : word == "quiet" ? (quiet = true)
                 : word == "wait" ? static_cast<bool>(words >> wait) && wait >= 0 && wait <= 600
                                  : false;
       if (!ok) {
@@ -188,6 +193,7 @@ bool ReadRoute(const std::string& path, std::string* error) {
     }
     RouteFile.push_back(Spot{x, y, z});
     RouteWait.push_back(static_cast<int>(wait * 33.33f));
+    RouteQuiet.push_back(quiet);
   }
   return true;
 }
@@ -430,6 +436,7 @@ int RunAutopilot(const AutopilotOptions& o) {
   std::string error;
   RouteFile.clear();
   RouteWait.clear();
+  RouteQuiet.clear();
   RouteNext = 0;
   if (!o.route.empty() && !ReadRoute(o.route, &error)) {
     std::fprintf(stderr, "selkhar-sim: %s\n", error.c_str());
@@ -481,7 +488,7 @@ int RunAutopilot(const AutopilotOptions& o) {
   Goal goal;
   int planned = -1000, burst = 0, target = -1, lastHp = Me().hp, stuckFrames = 0, threatUntil = -1;
   float threatYaw = 0;
-  int carefulUntil = -1, lastSight = -1000, holdUntil = -1;
+  int carefulUntil = -1, lastSight = -1000, holdUntil = -1, hurtAt = -1000;
   float lastX = Me().x, lastZ = Me().z;
   int frames = 0;
   for (int f = 0; f < o.maxFrames && Running && GameState == Mission; f++) {
@@ -500,7 +507,11 @@ int RunAutopilot(const AutopilotOptions& o) {
       }
       if (SeenSince[i] < 0) SeenSince[i] = f;
       float d = std::hypot(Humans[i].x - p.x, Humans[i].z - p.z);
-      if (f - SeenSince[i] >= ReactFrames && d < targetD) target = i, targetD = d;
+      // On a quiet stretch of the route enemies looking elsewhere are let be,
+      // until one wounds it.
+      bool facing = std::fabs(Wrap(std::atan2(p.x - Humans[i].x, p.z - Humans[i].z) - Humans[i].yaw)) < FacingAngle;
+      bool letBe = RouteNext < RouteFile.size() && RouteQuiet[RouteNext] && !facing && f - hurtAt > QuietHurt;
+      if (f - SeenSince[i] >= ReactFrames && d < targetD && !letBe) target = i, targetD = d;
       lastSight = f;
     }
     if (o.verbose && f % 30 == 0)
@@ -512,8 +523,11 @@ int RunAutopilot(const AutopilotOptions& o) {
           std::fprintf(stderr, "      weapon %d at %.1f %.1f %.1f%s\n", Pickups[i].weapon, Pickups[i].x, Pickups[i].y,
                        Pickups[i].z, InView(Pickups[i].x, Pickups[i].y + 0.3f, Pickups[i].z) ? " in view" : "");
     if (o.verbose && (p.hp != lastHp || (target >= 0 && f % 15 == 0)))
-      std::fprintf(stderr, "%5d hp %d target %d at %.1f, mag %d spare %d weapon %d\n", f, p.hp, target,
-                   targetD, p.magazine[p.slot], p.spare[p.slot], p.weapon[p.slot]);
+      std::fprintf(stderr, "%5d hp %d target %d at %.1f (%.1f %.1f %.1f, hp %d), mag %d spare %d weapon %d\n", f, p.hp,
+                   target, targetD, target >= 0 ? Humans[target].x : 0.0f, target >= 0 ? Humans[target].y : 0.0f,
+                   target >= 0 ? Humans[target].z : 0.0f, target >= 0 ? Humans[target].hp : 0, p.magazine[p.slot],
+                   p.spare[p.slot], p.weapon[p.slot]);
+    if (p.hp < lastHp) hurtAt = f;
     if (p.hp < lastHp && p.hitFrom != NoHitFrom && target < 0) {
       threatYaw = p.hitFrom * Pi / 180.0f;
       threatUntil = f + 30;
@@ -742,7 +756,9 @@ int RunAutopilot(const AutopilotOptions& o) {
       // A moving body scatters its own rounds, so it stands to shoot.
       // One at arm's length is backed away from even while shooting: a grip
       // or a blow at that range costs more than a scattered round.
-      in.Hold(back, target >= 0 && ((p.hp * 2 < fullHp && !onTarget) || targetD < ArmsLength));
+      // One well below or above (in a pit, on a ledge) cannot reach out.
+      bool reachable = target >= 0 && std::fabs(Humans[target].y - p.y) < 1.5f;
+      in.Hold(back, target >= 0 && ((p.hp * 2 < fullHp && !onTarget) || (targetD < ArmsLength && reachable)));
       // In a fight, side steps one way and the other while the aim comes
       // round: a moving body is harder to hit.
       const int right = Key(ConfigData.KeyStrafeRight);
