@@ -62,3 +62,25 @@ TEST(WeaponChoice, WorthFollowsRateDamageAndRounds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WeaponChoice, ShortOfRoundsOnlyAgainstToughEnemies) {
+  const HeldWeapon trooper[2] = {{Eagle, 7, 14}, {M4, 30, 60}};
+  // Eight guards of 100 and two robots of 2500: the trooper's rounds, every
+  // one a hit, come to about 7300, short at one hit in two.
+  EXPECT_TRUE(ShortForTheFight(trooper, 8 * 100 + 2 * 2500));
+  // Ten soldiers of 110 are well within them.
+  EXPECT_FALSE(ShortForTheFight(trooper, 10 * 110));
+  // With the hands empty or holding the case, any enemy is too many; none is never.
+  const HeldWeapon empty[2] = {{None, 0, 0}, {Case, 0, 0}};
+  EXPECT_TRUE(ShortForTheFight(empty, 1));
+  EXPECT_FALSE(ShortForTheFight(empty, 0));
+  // Spent rounds count for nothing; the machine gun's belt for a great deal.
+  const HeldWeapon spent[2] = {{M4, 0, 0}, {Eagle, 0, 0}};
+  EXPECT_EQ(RoundsDamage(spent), 0.0f);
+  const HeldWeapon belt[2] = {{M249, 100, 100}, {M4, 30, 60}};
+  EXPECT_GT(RoundsDamage(belt), 2.0f * RoundsDamage(trooper));
+}
+
+}  // namespace

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 #include "app/frame.h"
@@ -20,6 +22,7 @@
 #include "core/config.h"
 #include "core/game.h"
 #include "core/random.h"
+#include "data/human_types.h"
 #include "data/key_table.h"
 #include "data/mission_catalogue.h"
 #include "platform/gfx.h"
@@ -51,6 +54,8 @@ constexpr float HoldTurn = 0.035f;         // radians a frame, looking round whi
 constexpr float FollowerLost = 8.0f;      // one who follows, farther off than this, is fetched
 constexpr float ArticleShotRange = 8.0f;  // an article to break, in sight this near: shot at
 constexpr float FacingAngle = 1.0f;       // radians: an enemy turned this near is looking its way
+constexpr float LookCell = 2.0f;          // the map is searched in squares this wide
+constexpr float LookFloor = 2.0f;         // and in storeys this high
 constexpr int QuietHurt = 100;            // frames after a wound that a quiet stretch fights back
 constexpr float SwapRange = 12.0f;        // a better weapon in sight this near is worth the detour
 constexpr float DropNear = 0.9f;          // this near the better weapon, the weaker one is let go
@@ -105,6 +110,8 @@ std::vector<int> RouteWait;    // frames to hold at each waypoint, looking round
 std::vector<bool> RouteQuiet;  // on the way to this waypoint, no fight started
 std::vector<Spot> EnemyStarts;  // the briefing plan's marks
 std::vector<bool> StartVisited;
+std::vector<int> EnemiesAtStart;  // the plan's enemies, by character
+bool SeenEver[MaxHumans];         // enemies it has had in view at some time
 bool Spared[MaxHumans];         // hostages and followers: never shot
 std::vector<Spot> Unreachable;  // goals no walk was found to: tried no more
 std::vector<Spot> StuckAt;      // cells a body was stuck making for: walked round
@@ -153,8 +160,10 @@ void LearnMission() {
     if (m.type == 13 && CharacterOfPoint(m.p2) != PlayerIndex) c = CharacterOfPoint(m.p2);
     if (c >= 0) Spared[c] = true;
   }
+  EnemiesAtStart.clear();
   for (int i = 0; i < MaxHumans; i++)
-    if (Enemy(i)) EnemyStarts.push_back(Spot{Humans[i].x, Humans[i].y, Humans[i].z});
+    if (Enemy(i)) EnemyStarts.push_back(Spot{Humans[i].x, Humans[i].y, Humans[i].z}), EnemiesAtStart.push_back(i);
+  std::memset(SeenEver, 0, sizeof SeenEver);
   StartVisited.assign(EnemyStarts.size(), false);
   for (int& s : SeenSince) s = -1;
 }
@@ -325,13 +334,24 @@ Goal ScriptGoal() {
 
 HeldWeapon Hand(const Human& h, int slot) { return HeldWeapon{h.weapon[slot], h.magazine[slot], h.spare[slot]}; }
 
-// A weapon seen near by that is better for the fight than one in hand: the
-// nearest, with the hand to free for it.
+// The hit points of the plan's enemies but those it has seen fall.
+int HitPointsAhead() {
+  int total = 0;
+  for (int i : EnemiesAtStart)
+    if ((Alive(Humans[i]) || !SeenEver[i]) && ValidHumanType(Humans[i].type))
+      total += HumanTypeTable[Humans[i].type].hitPoints;
+  return total;
+}
+
+// With the rounds in hand short for the enemies ahead, a weapon seen near by
+// that is better for the fight than one in hand: the nearest, with the hand
+// to free for it.
 Goal BetterWeaponInSight() {
   Goal g;
   const Human& p = Me();
   if (Carries(p, WeaponCase)) return g;
   const HeldWeapon held[2] = {Hand(p, 0), Hand(p, 1)};
+  if (!ShortForTheFight(held, HitPointsAhead())) return g;
   float best = SwapRange;
   for (int i = 0; i < MaxPickups; i++) {
     const Pickup& k = Pickups[i];
@@ -348,6 +368,42 @@ Goal BetterWeaponInSight() {
     g.giveUp = slot;
     g.weapon = k.weapon;
   }
+  return g;
+}
+
+using LookKey = std::tuple<int, int, int>;
+std::set<LookKey> Looked;  // squares of the map it has seen
+
+LookKey LookAt(const Spot& s) {
+  return LookKey{static_cast<int>(std::floor(s.x / LookCell)), static_cast<int>(std::floor(s.z / LookCell)),
+                 static_cast<int>(std::floor(s.y / LookFloor + 0.5f))};
+}
+
+// Where to look next for enemies nobody showed it: the nearest place on foot
+// in a square it has not seen.  Squares in view now, or stood in, count as
+// seen on the way; once every square has been seen the search starts again.
+Goal SearchGoal() {
+  Goal g;
+  const Human& p = Me();
+  const Spot at{p.x, p.y, p.z};
+  auto unseen = [&](const Spot& s) {
+    LookKey k = LookAt(s);
+    if (Looked.count(k)) return false;
+    if (std::hypot(s.x - p.x, s.z - p.z) < 3.0f || InView(s.x, s.y + 1.0f, s.z)) {
+      Looked.insert(k);
+      return false;
+    }
+    return !GaveUp(s);
+  };
+  std::vector<Spot> path = WalkPathWhere(at, unseen, 25000, false, &StuckAt);
+  if (path.empty()) path = WalkPathWhere(at, unseen, 25000, true, &StuckAt);
+  if (path.empty()) {
+    Looked.clear();
+    return g;
+  }
+  g.kind = GoalPlace;
+  g.at = path.back();
+  g.near = 0.5f;
   return g;
 }
 
@@ -382,7 +438,7 @@ Goal ChooseGoal(bool quiet) {
   Goal g = ScriptGoal();
   if (g.kind != GoalNone && !GaveUp(g.at)) return g;
   g = Goal{};
-  // Where the plan showed enemies, nearest first; then wherever they are.
+  // Where the plan showed enemies, nearest first; then a search of the map.
   float best = 1e9f;
   for (size_t i = 0; i < EnemyStarts.size(); i++) {
     if (StartVisited[i] || GaveUp(EnemyStarts[i])) continue;
@@ -394,12 +450,7 @@ Goal ChooseGoal(bool quiet) {
     if (d < best) best = d, g.kind = GoalPlace, g.at = EnemyStarts[i], g.near = 2.5f, g.who = -1;
   }
   if (g.kind != GoalNone) return g;
-  for (int i = 0; i < MaxHumans; i++) {
-    if (!Enemy(i) || GaveUp(Spot{Humans[i].x, Humans[i].y, Humans[i].z})) continue;
-    float d = std::hypot(Humans[i].x - p.x, Humans[i].z - p.z);
-    if (d < best) best = d, g.kind = GoalKill, g.who = i, g.at = Spot{Humans[i].x, Humans[i].y, Humans[i].z}, g.near = 4.0f;
-  }
-  return g;
+  return SearchGoal();
 }
 
 // ---- aiming ----
@@ -474,6 +525,7 @@ int RunAutopilot(const AutopilotOptions& o) {
   LearnMission();
   LetGo = 0;
   for (int& w : PickupSeen) w = 0;
+  Looked.clear();
   Unreachable.clear();
   StuckAt.clear();
   SightTried.clear();
@@ -506,6 +558,7 @@ int RunAutopilot(const AutopilotOptions& o) {
         continue;
       }
       if (SeenSince[i] < 0) SeenSince[i] = f;
+      SeenEver[i] = true;
       float d = std::hypot(Humans[i].x - p.x, Humans[i].z - p.z);
       // On a quiet stretch of the route enemies looking elsewhere are let be,
       // until one wounds it.

@@ -15,6 +15,14 @@ constexpr int PressFrames = 6;
 // Of a shotgun's pellets, at fighting range about half strike the body.
 constexpr float ShotgunStrikes = 0.5f;
 
+float RoundDamage(int n) {
+  const WeaponSpec& s = WeaponTable[n];
+  if (n == WeaponLauncher) return GrenadeDamage;
+  // A shotgun's pellets each carry about a quarter of its power.
+  if (n == WeaponShotgun) return (static_cast<int>(s.power * 0.26666668f) + BodyHitExtra) * PelletCount * ShotgunStrikes;
+  return s.power + BodyHitExtra;
+}
+
 }  // namespace
 
 float FightWorth(const HeldWeapon& w) {
@@ -24,15 +32,11 @@ float FightWorth(const HeldWeapon& w) {
   if (n == WeaponNone || n == WeaponCase || s.magazineSize <= 0 || rounds <= 0) return 0;
   float perFrame;
   if (n == WeaponLauncher) {
-    // One grenade at a time, reloaded in the same frame.
-    perFrame = GrenadeDamage / std::max<int>(1, s.fireInterval);
+    // One grenade at a time, loaded again in the same frame.
+    perFrame = RoundDamage(n) / std::max<int>(1, s.fireInterval);
   } else {
-    // A shotgun's pellets each carry about a quarter of its power.
-    float perRound = n == WeaponShotgun
-                         ? (static_cast<int>(s.power * 0.26666668f) + BodyHitExtra) * PelletCount * ShotgunStrikes
-                         : s.power + BodyHitExtra;
     int interval = std::max<int>(s.fireInterval, s.semiAuto ? PressFrames : 1);
-    perFrame = perRound * s.magazineSize / static_cast<float>(s.magazineSize * interval + s.reloadFrames);
+    perFrame = RoundDamage(n) * s.magazineSize / static_cast<float>(s.magazineSize * interval + s.reloadFrames);
   }
   float enough = std::min(1.0f, rounds / (2.0f * s.magazineSize));
   return perFrame * enough;
@@ -47,3 +51,15 @@ int SlotToGiveUp(const HeldWeapon held[2], const HeldWeapon& lying) {
   int weaker = w1 < w0 ? 1 : 0;
   return gain > SwapGain * std::min(w0, w1) ? weaker : -1;
 }
+
+float RoundsDamage(const HeldWeapon held[2]) {
+  float total = 0;
+  for (int k = 0; k < 2; k++) {
+    int n = ValidWeapon(held[k].weapon);
+    if (n == WeaponNone || n == WeaponCase || WeaponTable[n].magazineSize <= 0) continue;
+    total += RoundDamage(n) * std::max(0, held[k].magazine + held[k].spare);
+  }
+  return total;
+}
+
+bool ShortForTheFight(const HeldWeapon held[2], int hitPoints) { return RoundsDamage(held) < 2.0f * hitPoints; }

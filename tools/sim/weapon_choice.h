@@ -14,6 +14,14 @@ struct HeldWeapon {
 // rounds for a fight (two magazines), 0 when it cannot fire at all.
 float FightWorth(const HeldWeapon& w);
 
+// The damage the rounds in hand can do, every round a body hit.
+float RoundsDamage(const HeldWeapon held[2]);
+
+// Whether the rounds in hand are short for enemies with `hitPoints` between
+// them, about one round in two striking: only then is a detour for a better
+// weapon worth it.
+bool ShortForTheFight(const HeldWeapon held[2], int hitPoints);
+
 // Swapping costs a change of hands and a drop: only a clearly better weapon
 // is worth it.
 constexpr float SwapGain = 1.25f;
