@@ -444,10 +444,10 @@ TEST(SimAutopilot, RecordsAReplayThatPlaysBackAndTurnsAsAHandDoes) {
   EXPECT_EQ(JsonNumberAt(back.out, "missionResult"), JsonNumberAt(run.out, "result")) << back.out;
 }
 
-// A route file's waypoint is X Z with "level Y" and "wait SECONDS" in any
-// order; anything else is refused naming the file and line, before a frame
-// is played.
-TEST(SimAutopilot, RouteFilesTakeLevelAndWaitAndRefuseTheRest) {
+// A route file's waypoint is X Z with "level Y", "wait SECONDS" and "quiet"
+// in any order; anything else is refused naming the file and line, before a
+// frame is played.
+TEST(SimAutopilot, RouteFilesTakeLevelWaitAndQuietAndRefuseTheRest) {
   struct Case {
     const char* text;
     bool ok;
@@ -456,6 +456,8 @@ TEST(SimAutopilot, RouteFilesTakeLevelAndWaitAndRefuseTheRest) {
       {"# a comment line\n-20 -3\n", true},
       {"-20 -3 level 0 wait 2\n", true},
       {"-20 -3 wait 2 level 0   # hold a moment\n", true},
+      {"-20 -3 quiet\n-18 -3 level 0 quiet wait 1\n", true},
+      {"-20 -3 quiet 2\n", false},
       {"-20\n", false},
       {"-20 -3 wait\n", false},
       {"-20 -3 wait -1\n", false},

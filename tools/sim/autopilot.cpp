@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 #include "app/frame.h"
@@ -20,6 +22,7 @@
 #include "core/config.h"
 #include "core/game.h"
 #include "core/random.h"
+#include "data/human_types.h"
 #include "data/key_table.h"
 #include "data/mission_catalogue.h"
 #include "platform/gfx.h"
@@ -27,6 +30,7 @@
 #include "platform/os.h"
 #include "tools/sim/sim_run.h"
 #include "tools/sim/walk_grid.h"
+#include "tools/sim/weapon_choice.h"
 #include "world/articles.h"
 #include "world/collision.h"
 #include "world/objectives.h"
@@ -49,6 +53,12 @@ constexpr float ArmsLength = 4.0f;         // an enemy nearer than this is backe
 constexpr float HoldTurn = 0.035f;         // radians a frame, looking round while it holds a place
 constexpr float FollowerLost = 8.0f;      // one who follows, farther off than this, is fetched
 constexpr float ArticleShotRange = 8.0f;  // an article to break, in sight this near: shot at
+constexpr float FacingAngle = 1.0f;       // radians: an enemy turned this near is looking its way
+constexpr float LookCell = 2.0f;          // the map is searched in squares this wide
+constexpr float LookFloor = 2.0f;         // and in storeys this high
+constexpr int QuietHurt = 100;            // frames after a wound that a quiet stretch fights back
+constexpr float SwapRange = 12.0f;        // a better weapon in sight this near is worth the detour
+constexpr float DropNear = 0.9f;          // this near the better weapon, the weaker one is let go
 
 float Wrap(float a) {
   while (a > Pi) a -= 2 * Pi;
@@ -97,8 +107,11 @@ int Key(uint8_t binding) { return BoundKey(binding); }
 std::vector<Spot> RouteFile;   // waypoints of a route file, walked first
 size_t RouteNext = 0;
 std::vector<int> RouteWait;    // frames to hold at each waypoint, looking round
+std::vector<bool> RouteQuiet;  // on the way to this waypoint, no fight started
 std::vector<Spot> EnemyStarts;  // the briefing plan's marks
 std::vector<bool> StartVisited;
+std::vector<int> EnemiesAtStart;  // the plan's enemies, by character
+bool SeenEver[MaxHumans];         // enemies it has had in view at some time
 bool Spared[MaxHumans];         // hostages and followers: never shot
 std::vector<Spot> Unreachable;  // goals no walk was found to: tried no more
 std::vector<Spot> StuckAt;      // cells a body was stuck making for: walked round
@@ -147,8 +160,10 @@ void LearnMission() {
     if (m.type == 13 && CharacterOfPoint(m.p2) != PlayerIndex) c = CharacterOfPoint(m.p2);
     if (c >= 0) Spared[c] = true;
   }
+  EnemiesAtStart.clear();
   for (int i = 0; i < MaxHumans; i++)
-    if (Enemy(i)) EnemyStarts.push_back(Spot{Humans[i].x, Humans[i].y, Humans[i].z});
+    if (Enemy(i)) EnemyStarts.push_back(Spot{Humans[i].x, Humans[i].y, Humans[i].z}), EnemiesAtStart.push_back(i);
+  std::memset(SeenEver, 0, sizeof SeenEver);
   StartVisited.assign(EnemyStarts.size(), false);
   for (int& s : SeenSince) s = -1;
 }
@@ -173,9 +188,11 @@ bool ReadRoute(const std::string& path, std::string* error) {
       return false;
     }
     float wait = 0;
-    const std::string form = ": a waypoint is X Z [level Y] [wait SECONDS]";
+    bool quiet = false;
+    const std::string form = ": a waypoint is X Z [level Y] [wait SECONDS] [quiet]";
     while (words >> word) {
-      bool ok = word == "level" ? static_cast<bool>(words >> y)
+      bool ok = word == "level"   ? static_cast<bool>(words >> y)
+                : word == "quiet" ? (quiet = true)
                 : word == "wait" ? static_cast<bool>(words >> wait) && wait >= 0 && wait <= 600
                                  : false;
       if (!ok) {
@@ -185,6 +202,7 @@ bool ReadRoute(const std::string& path, std::string* error) {
     }
     RouteFile.push_back(Spot{x, y, z});
     RouteWait.push_back(static_cast<int>(wait * 33.33f));
+    RouteQuiet.push_back(quiet);
   }
   return true;
 }
@@ -197,16 +215,32 @@ struct Goal {
   Spot at{0, 0, 0};
   int who = -1;   // character to kill, article to break, pick-up to take
   float near = 1.0f;
+  int giveUp = -1;  // for a better weapon: the hand to free for it
+  int weapon = 0;   // and the weapon it is
 };
+
+int LetGo = 0;  // the weapon last let go for a better one: not taken back while armed
+int PickupSeen[MaxPickups];  // the weapon last seen lying in each pick-up slot, 0 = none
+
+// Weapons lying near by come into view and are remembered where they lie.
+void LookForWeapons() {
+  const Human& p = Me();
+  for (int i = 0; i < MaxPickups; i++) {
+    const Pickup& k = Pickups[i];
+    if (k.weapon == 0) PickupSeen[i] = 0;
+    else if (k.weapon != PickupSeen[i] && std::hypot(k.x - p.x, k.z - p.z) < SwapRange && InView(k.x, k.y + 0.3f, k.z))
+      PickupSeen[i] = k.weapon;
+  }
+}
 
 bool Carries(const Human& h, int weapon) { return h.weapon[0] == weapon || h.weapon[1] == weapon; }
 
-int NearestPickup(int weapon, float within) {
+int NearestPickup(int weapon, float within, int except = -1) {
   int best = -1;
   float bestD = within;
   const Human& p = Me();
   for (int i = 0; i < MaxPickups; i++) {
-    if (Pickups[i].weapon == 0 || (weapon >= 0 && Pickups[i].weapon != weapon)) continue;
+    if (Pickups[i].weapon == 0 || (weapon >= 0 && Pickups[i].weapon != weapon) || Pickups[i].weapon == except) continue;
     // An emptied weapon someone let fall is no use.
     if (Pickups[i].weapon != WeaponCase && Pickups[i].magazine + Pickups[i].spare == 0) continue;
     float d = std::hypot(Pickups[i].x - p.x, Pickups[i].z - p.z);
@@ -298,14 +332,89 @@ Goal ScriptGoal() {
   return g;
 }
 
-Goal ChooseGoal() {
+HeldWeapon Hand(const Human& h, int slot) { return HeldWeapon{h.weapon[slot], h.magazine[slot], h.spare[slot]}; }
+
+// The hit points of the plan's enemies but those it has seen fall.
+int HitPointsAhead() {
+  int total = 0;
+  for (int i : EnemiesAtStart)
+    if ((Alive(Humans[i]) || !SeenEver[i]) && ValidHumanType(Humans[i].type))
+      total += HumanTypeTable[Humans[i].type].hitPoints;
+  return total;
+}
+
+// With the rounds in hand short for the enemies ahead, a weapon seen near by
+// that is better for the fight than one in hand: the nearest, with the hand
+// to free for it.
+Goal BetterWeaponInSight() {
+  Goal g;
+  const Human& p = Me();
+  if (Carries(p, WeaponCase)) return g;
+  const HeldWeapon held[2] = {Hand(p, 0), Hand(p, 1)};
+  if (!ShortForTheFight(held, HitPointsAhead())) return g;
+  float best = SwapRange;
+  for (int i = 0; i < MaxPickups; i++) {
+    const Pickup& k = Pickups[i];
+    if (k.weapon == 0 || k.weapon != PickupSeen[i] || std::fabs(k.y - p.y) > 1.5f || GaveUp(Spot{k.x, k.y, k.z})) continue;
+    float d = std::hypot(k.x - p.x, k.z - p.z);
+    if (d >= best) continue;
+    int slot = SlotToGiveUp(held, HeldWeapon{k.weapon, k.magazine, k.spare});
+    if (slot < 0) continue;
+    best = d;
+    g.kind = GoalPickup;
+    g.who = i;
+    g.at = Spot{k.x, k.y, k.z};
+    g.near = 0.2f;
+    g.giveUp = slot;
+    g.weapon = k.weapon;
+  }
+  return g;
+}
+
+using LookKey = std::tuple<int, int, int>;
+std::set<LookKey> Looked;  // squares of the map it has seen
+
+LookKey LookAt(const Spot& s) {
+  return LookKey{static_cast<int>(std::floor(s.x / LookCell)), static_cast<int>(std::floor(s.z / LookCell)),
+                 static_cast<int>(std::floor(s.y / LookFloor + 0.5f))};
+}
+
+// Where to look next for enemies nobody showed it: the nearest place on foot
+// in a square it has not seen.  Squares in view now, or stood in, count as
+// seen on the way; once every square has been seen the search starts again.
+Goal SearchGoal() {
+  Goal g;
+  const Human& p = Me();
+  const Spot at{p.x, p.y, p.z};
+  auto unseen = [&](const Spot& s) {
+    LookKey k = LookAt(s);
+    if (Looked.count(k)) return false;
+    if (std::hypot(s.x - p.x, s.z - p.z) < 3.0f || InView(s.x, s.y + 1.0f, s.z)) {
+      Looked.insert(k);
+      return false;
+    }
+    return !GaveUp(s);
+  };
+  std::vector<Spot> path = WalkPathWhere(at, unseen, 25000, false, &StuckAt);
+  if (path.empty()) path = WalkPathWhere(at, unseen, 25000, true, &StuckAt);
+  if (path.empty()) {
+    Looked.clear();
+    return g;
+  }
+  g.kind = GoalPlace;
+  g.at = path.back();
+  g.near = 0.5f;
+  return g;
+}
+
+Goal ChooseGoal(bool quiet) {
   const Human& p = Me();
   // A free hand and a weapon close by: take it (not while carrying the case,
   // which fills the hand until it is delivered).
   if ((p.weapon[p.slot] == 0 || !HasRounds(p, p.slot)) && !Carries(p, WeaponCase)) {
     // Nothing left to shoot with at all: any weapon, however far.
     bool unarmed = !HasRounds(p, 0) && !HasRounds(p, 1);
-    int k = NearestPickup(-1, unarmed ? 60.0f : 8.0f);
+    int k = NearestPickup(-1, unarmed ? 60.0f : 8.0f, unarmed ? -1 : LetGo);
     if (k >= 0 && Pickups[k].weapon != WeaponCase) {
       Goal g;
       g.kind = GoalPickup;
@@ -314,6 +423,10 @@ Goal ChooseGoal() {
       g.near = 0.2f;
       return g;
     }
+  }
+  if (quiet && p.weapon[p.slot] != 0) {
+    Goal g = BetterWeaponInSight();
+    if (g.kind != GoalNone) return g;
   }
   if (RouteNext < RouteFile.size()) {
     Goal g;
@@ -325,7 +438,7 @@ Goal ChooseGoal() {
   Goal g = ScriptGoal();
   if (g.kind != GoalNone && !GaveUp(g.at)) return g;
   g = Goal{};
-  // Where the plan showed enemies, nearest first; then wherever they are.
+  // Where the plan showed enemies, nearest first; then a search of the map.
   float best = 1e9f;
   for (size_t i = 0; i < EnemyStarts.size(); i++) {
     if (StartVisited[i] || GaveUp(EnemyStarts[i])) continue;
@@ -337,12 +450,7 @@ Goal ChooseGoal() {
     if (d < best) best = d, g.kind = GoalPlace, g.at = EnemyStarts[i], g.near = 2.5f, g.who = -1;
   }
   if (g.kind != GoalNone) return g;
-  for (int i = 0; i < MaxHumans; i++) {
-    if (!Enemy(i) || GaveUp(Spot{Humans[i].x, Humans[i].y, Humans[i].z})) continue;
-    float d = std::hypot(Humans[i].x - p.x, Humans[i].z - p.z);
-    if (d < best) best = d, g.kind = GoalKill, g.who = i, g.at = Spot{Humans[i].x, Humans[i].y, Humans[i].z}, g.near = 4.0f;
-  }
-  return g;
+  return SearchGoal();
 }
 
 // ---- aiming ----
@@ -379,6 +487,7 @@ int RunAutopilot(const AutopilotOptions& o) {
   std::string error;
   RouteFile.clear();
   RouteWait.clear();
+  RouteQuiet.clear();
   RouteNext = 0;
   if (!o.route.empty() && !ReadRoute(o.route, &error)) {
     std::fprintf(stderr, "selkhar-sim: %s\n", error.c_str());
@@ -414,6 +523,9 @@ int RunAutopilot(const AutopilotOptions& o) {
     WriteReplayHeader(in.record, header);
   }
   LearnMission();
+  LetGo = 0;
+  for (int& w : PickupSeen) w = 0;
+  Looked.clear();
   Unreachable.clear();
   StuckAt.clear();
   SightTried.clear();
@@ -428,7 +540,7 @@ int RunAutopilot(const AutopilotOptions& o) {
   Goal goal;
   int planned = -1000, burst = 0, target = -1, lastHp = Me().hp, stuckFrames = 0, threatUntil = -1;
   float threatYaw = 0;
-  int carefulUntil = -1, lastSight = -1000, holdUntil = -1;
+  int carefulUntil = -1, lastSight = -1000, holdUntil = -1, hurtAt = -1000;
   float lastX = Me().x, lastZ = Me().z;
   int frames = 0;
   for (int f = 0; f < o.maxFrames && Running && GameState == Mission; f++) {
@@ -436,6 +548,7 @@ int RunAutopilot(const AutopilotOptions& o) {
     Human& p = Me();
     for (int vk : {reload, change, drop, jump}) in.Hold(vk, false);
     bool firing = false, moving = false, onTarget = false, leap = false;
+    LookForWeapons();
     // Who is in view, and for how long.
     target = -1;
     float targetD = 1e9f;
@@ -445,16 +558,29 @@ int RunAutopilot(const AutopilotOptions& o) {
         continue;
       }
       if (SeenSince[i] < 0) SeenSince[i] = f;
+      SeenEver[i] = true;
       float d = std::hypot(Humans[i].x - p.x, Humans[i].z - p.z);
-      if (f - SeenSince[i] >= ReactFrames && d < targetD) target = i, targetD = d;
+      // On a quiet stretch of the route enemies looking elsewhere are let be,
+      // until one wounds it.
+      bool facing = std::fabs(Wrap(std::atan2(p.x - Humans[i].x, p.z - Humans[i].z) - Humans[i].yaw)) < FacingAngle;
+      bool letBe = RouteNext < RouteFile.size() && RouteQuiet[RouteNext] && !facing && f - hurtAt > QuietHurt;
+      if (f - SeenSince[i] >= ReactFrames && d < targetD && !letBe) target = i, targetD = d;
       lastSight = f;
     }
     if (o.verbose && f % 30 == 0)
       std::fprintf(stderr, "%5d at %.2f %.2f %.2f vy %.3f hands %d %d slot %d yaw %.2f pitch %.2f state %d\n", f, p.x, p.y, p.z, p.vy, p.weapon[0], p.weapon[1], p.slot, p.yaw,
                    p.pitch, p.state);
+    if (o.verbose && f % 30 == 0)
+      for (int i = 0; i < MaxPickups; i++)
+        if (Pickups[i].weapon != 0 && std::hypot(Pickups[i].x - p.x, Pickups[i].z - p.z) < SwapRange)
+          std::fprintf(stderr, "      weapon %d at %.1f %.1f %.1f%s\n", Pickups[i].weapon, Pickups[i].x, Pickups[i].y,
+                       Pickups[i].z, InView(Pickups[i].x, Pickups[i].y + 0.3f, Pickups[i].z) ? " in view" : "");
     if (o.verbose && (p.hp != lastHp || (target >= 0 && f % 15 == 0)))
-      std::fprintf(stderr, "%5d hp %d target %d at %.1f, mag %d spare %d weapon %d\n", f, p.hp, target,
-                   targetD, p.magazine[p.slot], p.spare[p.slot], p.weapon[p.slot]);
+      std::fprintf(stderr, "%5d hp %d target %d at %.1f (%.1f %.1f %.1f, hp %d), mag %d spare %d weapon %d\n", f, p.hp,
+                   target, targetD, target >= 0 ? Humans[target].x : 0.0f, target >= 0 ? Humans[target].y : 0.0f,
+                   target >= 0 ? Humans[target].z : 0.0f, target >= 0 ? Humans[target].hp : 0, p.magazine[p.slot],
+                   p.spare[p.slot], p.weapon[p.slot]);
+    if (p.hp < lastHp) hurtAt = f;
     if (p.hp < lastHp && p.hitFrom != NoHitFrom && target < 0) {
       threatYaw = p.hitFrom * Pi / 180.0f;
       threatUntil = f + 30;
@@ -498,7 +624,7 @@ int RunAutopilot(const AutopilotOptions& o) {
       } else {
         // Walk the goal's path.
         if (f - planned >= ReplanEvery || (path.empty() && f - planned >= 8)) {
-          Goal next = ChooseGoal();
+          Goal next = ChooseGoal(f - lastSight >= QuietFrames);
           // A new walk only for a new goal, or one that has moved away.
           bool same = next.kind == goal.kind && next.who == goal.who &&
                       std::hypot(next.at.x - goal.at.x, next.at.z - goal.at.z) < 2.0f && !path.empty();
@@ -613,8 +739,22 @@ int RunAutopilot(const AutopilotOptions& o) {
         }
       }
       // Ammunition and weapons.
+      bool swapping = goal.kind == GoalPickup && goal.giveUp >= 0 && goal.who >= 0 &&
+                      Pickups[goal.who].weapon == goal.weapon && target < 0 && f - lastSight >= QuietFrames &&
+                      std::hypot(goal.at.x - p.x, goal.at.z - p.z) < DropNear;
       if (p.state == HumanActive) {
-        if (p.weapon[p.slot] == 0 || p.weapon[p.slot] == WeaponCase || !HasRounds(p, p.slot)) {
+        if (swapping && p.weapon[goal.giveUp] != 0) {
+          // The weaker weapon in hand, then let go: the better one is taken
+          // only into an empty hand.
+          if (p.slot != goal.giveUp) {
+            in.Hold(change, (f & 1) == 0);
+          } else {
+            in.Hold(drop, (f & 1) == 0);
+            LetGo = p.weapon[p.slot];
+          }
+        } else if (swapping && p.slot != goal.giveUp) {
+          in.Hold(change, (f & 1) == 0);
+        } else if (p.weapon[p.slot] == 0 || p.weapon[p.slot] == WeaponCase || !HasRounds(p, p.slot)) {
           bool wantsCase = goal.kind == GoalPickup && goal.who >= 0 && Pickups[goal.who].weapon == WeaponCase;
           bool wantsPickup = goal.kind == GoalPickup && !wantsCase;
           // An enemy about: the loaded weapon first, whatever the errand,
@@ -669,7 +809,9 @@ int RunAutopilot(const AutopilotOptions& o) {
       // A moving body scatters its own rounds, so it stands to shoot.
       // One at arm's length is backed away from even while shooting: a grip
       // or a blow at that range costs more than a scattered round.
-      in.Hold(back, target >= 0 && ((p.hp * 2 < fullHp && !onTarget) || targetD < ArmsLength));
+      // One well below or above (in a pit, on a ledge) cannot reach out.
+      bool reachable = target >= 0 && std::fabs(Humans[target].y - p.y) < 1.5f;
+      in.Hold(back, target >= 0 && ((p.hp * 2 < fullHp && !onTarget) || (targetD < ArmsLength && reachable)));
       // In a fight, side steps one way and the other while the aim comes
       // round: a moving body is harder to hit.
       const int right = Key(ConfigData.KeyStrafeRight);

@@ -22,7 +22,10 @@ struct AutopilotOptions {
 // Route files: one waypoint a line, "X Z" or "X Z level Y", '#' starts a
 // comment; the autopilot walks them in order before it turns to the
 // mission's own places.  "wait SECONDS" after a waypoint holds it there that
-// long, looking round (a defence waiting for the attack).
+// long, looking round (a defence waiting for the attack).  "quiet" makes the
+// way to a waypoint a stretch to slip past enemies to a better place to
+// fight from: no fight is started on it with one looking elsewhere, unless
+// an enemy wounds it first.
 //
 // Prints a JSON line: the result, frames, kills, the largest mouse move.
 // 0 when the mission was won, 1 when not, 2 when it could not be played.

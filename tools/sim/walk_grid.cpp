@@ -77,6 +77,16 @@ bool WalkStep(const Spot& a, float x, float z, Spot* to, float margin, bool leap
 
 std::vector<Spot> WalkPath(const Spot& from, const Spot& goal, float near, int limit, bool leaps,
                            const std::vector<Spot>* avoid) {
+  // Close to a goal is on its level; within sight of it, any level (the
+  // foot of a tower whose top is the goal).
+  const float rise = near >= SightNear ? 8.0f : 1.6f;
+  return WalkPathWhere(
+      from, [&](const Spot& s) { return std::hypot(s.x - goal.x, s.z - goal.z) <= near && std::fabs(s.y - goal.y) < rise; },
+      limit, leaps, avoid);
+}
+
+std::vector<Spot> WalkPathWhere(const Spot& from, const std::function<bool(const Spot&)>& found, int limit, bool leaps,
+                                const std::vector<Spot>* avoid) {
   using Key = std::tuple<int, int, int>;
   auto key = [&](const Spot& s) {
     return Key{static_cast<int>(std::floor((s.x - from.x) / WalkCell + 0.5f)),
@@ -92,16 +102,13 @@ std::vector<Spot> WalkPath(const Spot& from, const Spot& goal, float near, int l
   parent.push_back(-1);
   seen[key(cells[0])] = 0;
   open.push(0);
-  // Close to a goal is on its level; within sight of it, any level (the
-  // foot of a tower whose top is the goal).
-  const float rise = near >= SightNear ? 8.0f : 1.6f;
   // Two margins: the roomy walk first, then one that squeezes through doors.
   for (float margin : {0.45f, 0.32f}) {
     while (!open.empty() && static_cast<int>(cells.size()) < limit) {
       int c = open.front();
       open.pop();
       Spot s = cells[c];
-      if (std::hypot(s.x - goal.x, s.z - goal.z) <= near && std::fabs(s.y - goal.y) < rise) {
+      if (found(s)) {
         std::vector<Spot> path;
         for (int k = c; k >= 0; k = parent[k]) path.push_back(cells[k]);
         return std::vector<Spot>(path.rbegin(), path.rend());

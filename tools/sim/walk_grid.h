@@ -2,6 +2,7 @@
 // ground under a place, room to stand, and a path on foot between two places.
 // The placement search and the autopilot both walk it.
 #pragma once
+#include <functional>
 #include <vector>
 
 struct Spot {
@@ -33,3 +34,6 @@ constexpr float SightNear = 10.0f;
 // body was found stuck).
 std::vector<Spot> WalkPath(const Spot& from, const Spot& goal, float near, int limit = 60000,
                            bool leaps = false, const std::vector<Spot>* avoid = nullptr);
+// The same walk to the nearest cell on foot for which `found` holds.
+std::vector<Spot> WalkPathWhere(const Spot& from, const std::function<bool(const Spot&)>& found, int limit = 60000,
+                                bool leaps = false, const std::vector<Spot>* avoid = nullptr);
