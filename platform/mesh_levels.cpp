@@ -207,7 +207,9 @@ std::vector<MeshLevel> MeshBuildLevels(const float* positions, const float* uvs,
     for (uint32_t& index : out.indices) {
       if (renumber[index] == UINT32_MAX) {
         renumber[index] = static_cast<uint32_t>(out.vertices.size());
-        out.vertices.push_back(index);
+        const float* p = At(positions, index, strideBytes);
+        const float* t = uvs ? At(uvs, index, strideBytes) : nullptr;
+        out.vertices.push_back({p[0], p[1], p[2], t ? t[0] : 0.0f, t ? t[1] : 0.0f});
       }
       index = renumber[index];
     }
