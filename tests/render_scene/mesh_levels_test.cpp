@@ -92,16 +92,23 @@ TEST_F(MeshLevels, EachCopyHasFewerTrianglesAndNoLessError) {
     EXPECT_GT(m.levels[l].error, 0.0f);
     triangles = m.levels[l].triangleCount;
     error = m.levels[l].error;
-    // A copy's vertices are the full mesh's own, coordinates included.
+    // A copy places vertices of its own, but on the sphere within its error,
+    // and its picture stays on the picture.
     auto* ib = GfxLockIndexBuffer(m.levels[l].indices);
     int used = 0;
     for (int i = 0; i < triangles * 3; i++) used = std::max(used, static_cast<int>(ib[i]) + 1);
     GfxUnlockIndexBuffer(m.levels[l].indices);
+    int own = 0;
     for (const GfxMeshVertex& v : Read(m.levels[l].vertices, used)) {
+      EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), 1.0f, error + 1e-4f);
+      EXPECT_TRUE(v.u >= -error && v.u <= 1 + error && v.v >= -error && v.v <= 1 + error);
       bool found = false;
       for (const GfxMeshVertex& f : full)
         found = found || (f.x == v.x && f.y == v.y && f.z == v.z && f.u == v.u && f.v == v.v);
-      EXPECT_TRUE(found);
+      own += !found;
+    }
+    if (l == m.levelCount - 1) {
+      EXPECT_GT(own, 0);
     }
   }
   // A model too small to gain from it has none.
@@ -158,7 +165,7 @@ TEST_F(MeshLevels, InBetweenPosesSimplifyTheirBlendedShape) {
   for (int i = 0; i < coarse.triangleCount * 3; i++) used = std::max(used, static_cast<int>(ib[i]) + 1);
   GfxUnlockIndexBuffer(coarse.indices);
   for (const GfxMeshVertex& v : Read(coarse.vertices, used))
-    EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), 1.5f, 1e-4f);
+    EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), 1.5f, coarse.error + 1e-4f);
 }
 
 TEST(MeshLevelBuild, RefusesWhatItCannotTrust) {
@@ -250,8 +257,8 @@ TEST(MeshLevelBuild, CountsThePictureSlidingAlongTheSurface) {
       EXPECT_GT(l.slide, 0.01f);
     }
   }
-  // Without its picture the squeezed sheet goes as far as the even one.
-  EXPECT_LE(exact(Levels(squeezed, false)), evenly);
+  // Without its picture the squeezed sheet loses as much for nothing.
+  EXPECT_LE(exact(Levels(squeezed, false)), 288u * 3 / 4);
 }
 
 TEST(MeshLevelBuild, RefusesACopyWhosePictureWouldSlide) {
