@@ -21,7 +21,7 @@ struct MeshLevel {
   float slide;  // of it, the largest slide of the picture along the surface
 };
 
-constexpr int MeshMaxLevels = 3;
+constexpr int MeshMaxLevels = 4;
 // Models of more triangles get no levels: the simplifier's tables grow with
 // the model, and such a model is one draw of an add-on.
 constexpr size_t MeshLevelMaxTriangles = 1u << 16;

@@ -84,7 +84,8 @@ TEST(MeshFarFile, ADamagedFileIsPassedOver) {
       {"an index past the level's vertices", [](MeshFarRecord& r) { r.levels[1].indices[4] = 15; }},
       {"more levels than a slot holds",
        [](MeshFarRecord& r) {
-         r.levels = {Level(14, 0.01f), Level(12, 0.02f), Level(9, 0.03f), Level(5, 0.04f)};
+         r.levels.clear();
+         for (int l = 0; l <= MeshMaxLevels; l++) r.levels.push_back(Level(12 - 2 * l, 0.01f * (l + 1)));
        }},
       {"an error that is not a number", [](MeshFarRecord& r) { r.levels[0].error = NAN; }},
       {"a negative error", [](MeshFarRecord& r) { r.levels[0].error = -1; }},
