@@ -308,16 +308,22 @@ struct Collapser {
     return EvaluateSum(q, zero, p);
   }
 
+  // Scratch space, kept between collapses so that trying one allocates nothing.
+  struct Reduced {
+    double uuInv[2][2], up[2][3], bu[2];
+  };
+  mutable std::vector<Reduced> reducedScratch;
+  mutable std::vector<uint8_t> hitScratch;
+  mutable Plan planScratch;
+
   // Where the joined vertices go: one position for all, a texture coordinate
   // for each, at the least summed quadric.  Each quadric is pulled a little
   // towards the place it starts from, so that where the surface leaves the
   // position free (a flat stretch, a straight picture) it stays put.
   bool Solve(Plan& p) const {
     double H[3][3] = {}, g[3] = {};
-    struct Reduced {
-      double uuInv[2][2], up[2][3], bu[2];
-    };
-    std::vector<Reduced> red(p.targets.size());
+    std::vector<Reduced>& red = reducedScratch;
+    red.resize(p.targets.size());
     for (size_t k = 0; k < p.targets.size(); k++) {
       const Quadric& q = p.targets[k].q;
       const float* x0 = cur[p.targets[k].v].p;
@@ -394,7 +400,8 @@ struct Collapser {
       std::memcpy(t.at, cur[v].p, sizeof t.at);
       p.targets.push_back(t);
     }
-    std::vector<uint8_t> hit(p.targets.size(), 0);
+    std::vector<uint8_t>& hit = hitScratch;
+    hit.assign(p.targets.size(), 0);
     for (const Move& m : p.moves) {
       Target* t = TargetOf(p, m.to);
       if (!t) return false;
@@ -408,8 +415,11 @@ struct Collapser {
     // picture would go: that collapse keeps the far end's place.
     for (uint8_t h : hit)
       if (!h) return true;
-    Plan best = p;
-    if (Solve(best) && (best.cost = PlanCost(best)) < p.cost) p = std::move(best);
+    Plan& best = planScratch;
+    best.gu = p.gu, best.gv = p.gv, best.cost = p.cost;
+    best.moves = p.moves;
+    best.targets = p.targets;
+    if (Solve(best) && (best.cost = PlanCost(best)) < p.cost) std::swap(p, best);
     return true;
   }
 
@@ -500,14 +510,23 @@ struct Collapser {
 
   bool placeFree = true;
 
+  struct Candidate {
+    double cost;
+    uint32_t gu, gv;
+  };
+  // Every edge's collapse as the last round left it, and the groups that
+  // round touched: a collapse between untouched groups costs what it did.
+  std::vector<Candidate> edges;
+  std::vector<uint8_t> touched;
+
   size_t Round(size_t target, double limit) {
     Rings();
     nextCost = INFINITY;
-    struct Candidate {
-      double cost;
-      uint32_t gu, gv;
-    };
-    std::vector<Candidate> cands;
+    if (touched.size() != groupFirst.size() - 1) touched.assign(groupFirst.size() - 1, 1);
+    size_t keep = 0;
+    for (const Candidate& c : edges)
+      if (!touched[c.gu] && !touched[c.gv]) edges[keep++] = c;
+    edges.resize(keep);
     Plan plan;
     // Each edge both ways: inside the surface the triangle on its other side
     // offers the way back.
@@ -515,16 +534,19 @@ struct Collapser {
       for (int k = 0; k < 3; k++)
         for (int dir = 0; dir < 2; dir++) {
           uint32_t a = tris[t + k], b = tris[t + (k + 1) % 3];
+          if (!touched[group[a]] && !touched[group[b]]) continue;
           if (dir && EdgeUse(a, b) != 1) continue;
           if (dir) std::swap(a, b);
           uint32_t ga = group[a], gb = group[b];
           if (ga == gb || !MakePlan(ga, gb, placeFree, plan)) continue;
-          double c = plan.cost;
-          if (c <= limit)
-            cands.push_back({c, ga, gb});
-          else if (c < nextCost)
-            nextCost = c;
+          edges.push_back({plan.cost, ga, gb});
         }
+    std::vector<Candidate> cands;
+    for (const Candidate& c : edges)
+      if (c.cost <= limit)
+        cands.push_back(c);
+      else if (c.cost < nextCost)
+        nextCost = c.cost;
     // A whole part goes at the cost of moving one vertex across it: its
     // triangles lie within that of the rest (it sits on it, or is too small
     // to show).  Never the part that holds most of the model.
@@ -544,7 +566,7 @@ struct Collapser {
       if (x.gu != y.gu) return x.gu < y.gu;
       return x.gv < y.gv;
     });
-    locked.assign(groupFirst.size(), 0);
+    locked.assign(groupFirst.size() - 1, 0);
     size_t count = tris.size() / 3, done = 0;
     // A round takes at most a tenth of what is left, so the cheap collapses
     // of the next round are found among fresh costs.
@@ -586,6 +608,7 @@ struct Collapser {
       tris[w++] = a, tris[w++] = b, tris[w++] = c;
     }
     tris.resize(w);
+    touched.swap(locked);
     return done;
   }
 };
