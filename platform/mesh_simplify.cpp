@@ -98,8 +98,7 @@ struct Collapser {
   std::vector<uint32_t>& into;
   std::vector<Quadric> q;
   std::vector<uint32_t> group;       // position group of each vertex
-  std::vector<uint32_t> groupFirst;  // CSR of the vertices of each group
-  std::vector<uint32_t> groupVerts;
+  std::vector<std::vector<uint32_t>> members;  // the vertices of each group
   // Per round: the triangles round each vertex, and the border edges.
   std::vector<uint32_t> ringFirst, ringTris;
   std::vector<uint8_t> border, locked;
@@ -114,7 +113,7 @@ struct Collapser {
       : pts(p), cur(p), tris(i), into(in), pruned(pr) {}
 
   void Parts() {
-    const size_t groups = groupFirst.size() - 1;
+    const size_t groups = members.size();
     std::vector<uint32_t> up(groups);
     for (size_t g = 0; g < groups; g++) up[g] = static_cast<uint32_t>(g);
     auto root = [&](uint32_t g) {
@@ -136,7 +135,7 @@ struct Collapser {
         for (int k = 0; k < 3; k++) lo.push_back(INFINITY), hi.push_back(-INFINITY);
       }
       part[g] = number[r];
-      const float* p = pts[groupVerts[groupFirst[g]]].p;
+      const float* p = pts[members[g][0]].p;
       for (int k = 0; k < 3; k++) {
         lo[part[g] * 3 + k] = std::min(lo[part[g] * 3 + k], p[k]);
         hi[part[g] * 3 + k] = std::max(hi[part[g] * 3 + k], p[k]);
@@ -162,12 +161,8 @@ struct Collapser {
       if (it.second) next++;
       group[v] = it.first->second;
     }
-    groupFirst.assign(next + 1, 0);
-    for (uint32_t g : group) groupFirst[g + 1]++;
-    for (uint32_t g = 0; g < next; g++) groupFirst[g + 1] += groupFirst[g];
-    groupVerts.assign(n, 0);
-    std::vector<uint32_t> fill(groupFirst.begin(), groupFirst.end() - 1);
-    for (size_t v = 0; v < n; v++) groupVerts[fill[group[v]]++] = static_cast<uint32_t>(v);
+    members.assign(next, {});
+    for (size_t v = 0; v < n; v++) members[group[v]].push_back(static_cast<uint32_t>(v));
   }
 
   void Rings() {
@@ -272,22 +267,67 @@ struct Collapser {
   struct Plan {
     uint32_t gu, gv;
     std::vector<Move> moves;
+    std::vector<uint32_t> stays;  // of gu, going to the new position as they are
     std::vector<Target> targets;
     double cost;
   };
 
   // The moves that take every live vertex of u's group onto v's group; false
-  // when one has no way there.
-  bool Moves(uint32_t gu, uint32_t gv, std::vector<Move>& moves) const {
+  // when one has no way there.  A vertex with no edge to v's group (a flat
+  // face of a box whose corner goes) may instead stay itself and go to the
+  // new position along its own face, when that face is flat in space and
+  // picture both, so that where its picture goes is plain.
+  bool Moves(uint32_t gu, uint32_t gv, std::vector<Move>& moves, std::vector<uint32_t>* stays) const {
     moves.clear();
-    for (uint32_t k = groupFirst[gu]; k < groupFirst[gu + 1]; k++) {
-      uint32_t u = groupVerts[k], v;
+    if (stays) stays->clear();
+    for (uint32_t u : members[gu]) {
+      uint32_t v;
       if (!Alive(u)) continue;
-      if (!Partner(u, gv, &v)) return false;
+      if (!Partner(u, gv, &v)) {
+        if (!stays || !Flat(u)) return false;
+        stays->push_back(u);
+        continue;
+      }
       if (border[u] && EdgeUse(u, v) != 1) return false;
       moves.push_back({u, v});
     }
     return !moves.empty();
+  }
+
+  // Every triangle round v lies in one plane of all five coordinates.
+  bool Flat(uint32_t v) const {
+    double b1[D], b2[D], o[D];
+    bool have = false;
+    double scale = 0;
+    for (uint32_t r = ringFirst[v]; r < ringFirst[v + 1]; r++) {
+      const uint32_t* t = &tris[size_t(ringTris[r]) * 3];
+      // A sliver with no area in space (where a picture's row meets at a
+      // point) says nothing of where the picture would go.
+      Vec n = Normal(cur[t[0]].p, cur[t[1]].p, cur[t[2]].p);
+      Vec s1 = Sub3(cur[t[1]].p, cur[t[0]].p), s2 = Sub3(cur[t[2]].p, cur[t[0]].p);
+      if (!(Dot(n, n) > 1e-6 * Dot(s1, s1) * Dot(s2, s2))) return false;
+      if (!have) {
+        double e1[D], e2[D];
+        for (int i = 0; i < D; i++) {
+          o[i] = cur[t[0]].p[i];
+          e1[i] = cur[t[1]].p[i] - o[i];
+          e2[i] = cur[t[2]].p[i] - o[i];
+          scale += e1[i] * e1[i] + e2[i] * e2[i];
+        }
+        if (!Basis(e1, e2, b1, b2)) return false;
+        have = true;
+      }
+      for (int k = 0; k < 3; k++) {
+        double d[D], p1 = 0, p2 = 0, len = 0;
+        for (int i = 0; i < D; i++) d[i] = cur[t[k]].p[i] - o[i], p1 += d[i] * b1[i], p2 += d[i] * b2[i];
+        for (int i = 0; i < D; i++) {
+          double off = d[i] - p1 * b1[i] - p2 * b2[i];
+          len += off * off;
+        }
+        if (len > 1e-10 * scale) return false;
+      }
+    }
+    return have;
   }
 
   Target* TargetOf(Plan& p, uint32_t v) const {
@@ -391,10 +431,9 @@ struct Collapser {
   // joined vertices may take a place of their own.
   bool MakePlan(uint32_t gu, uint32_t gv, bool free, Plan& p) const {
     p.gu = gu, p.gv = gv;
-    if (!Moves(gu, gv, p.moves)) return false;
+    if (!Moves(gu, gv, p.moves, &p.stays)) return false;
     p.targets.clear();
-    for (uint32_t k = groupFirst[gv]; k < groupFirst[gv + 1]; k++) {
-      uint32_t v = groupVerts[k];
+    for (uint32_t v : members[gv]) {
       if (!Alive(v)) continue;
       Target t{v, q[v], {}};
       std::memcpy(t.at, cur[v].p, sizeof t.at);
@@ -408,6 +447,15 @@ struct Collapser {
       Add(t->q, q[m.from]);
       hit[t - p.targets.data()] = 1;
     }
+    // A vertex that stays takes the far end's position and the picture its
+    // own flat face gives there.
+    for (uint32_t u : p.stays) {
+      Target t{u, q[u], {}};
+      std::memcpy(t.at, cur[u].p, sizeof t.at);
+      if (!PlaceOnFace(t, cur[p.targets[0].v].p)) return false;
+      p.targets.push_back(t);
+      hit.push_back(1);
+    }
     p.cost = PlanCost(p);
     if (!free) return true;
     // A vertex at the joined position that no move reaches (another piece of
@@ -418,9 +466,46 @@ struct Collapser {
     Plan& best = planScratch;
     best.gu = p.gu, best.gv = p.gv, best.cost = p.cost;
     best.moves = p.moves;
+    best.stays = p.stays;
     best.targets = p.targets;
     if (Solve(best) && (best.cost = PlanCost(best)) < p.cost) std::swap(p, best);
     return true;
+  }
+
+  // t at `position`, with the texture coordinate its flat face's plane gives
+  // there; false unless the position lies over that face or just beyond its
+  // edge (a chamfer's width), where carrying the picture on is plain.
+  bool PlaceOnFace(Target& t, const float* position) const {
+    double bestOut = INFINITY, at[2] = {};
+    const uint32_t* best = nullptr;
+    for (uint32_t r = ringFirst[t.v]; r < ringFirst[t.v + 1]; r++) {
+      const uint32_t* c = &tris[size_t(ringTris[r]) * 3];
+      // Solve position = a + s (b - a) + r (c - a) in space, least squares.
+      const float* a = cur[c[0]].p;
+      double e1[3], e2[3], d[3];
+      for (int i = 0; i < 3; i++) {
+        e1[i] = double(cur[c[1]].p[i]) - a[i];
+        e2[i] = double(cur[c[2]].p[i]) - a[i];
+        d[i] = double(position[i]) - a[i];
+      }
+      double g11 = 0, g12 = 0, g22 = 0, r1 = 0, r2 = 0;
+      for (int i = 0; i < 3; i++)
+        g11 += e1[i] * e1[i], g12 += e1[i] * e2[i], g22 += e2[i] * e2[i], r1 += d[i] * e1[i],
+            r2 += d[i] * e2[i];
+      const double det = g11 * g22 - g12 * g12;
+      if (!(det > 1e-12 * g11 * g22)) continue;
+      const double sa = (r1 * g22 - r2 * g12) / det, sb = (r2 * g11 - r1 * g12) / det;
+      const double out = std::max({0.0, -sa, -sb, sa + sb - 1});
+      if (out < bestOut) bestOut = out, best = c, at[0] = sa, at[1] = sb;
+    }
+    if (!best || !(bestOut <= 0.25)) return false;
+    const float* a = cur[best[0]].p;
+    const float* b = cur[best[1]].p;
+    const float* c = cur[best[2]].p;
+    for (int i = 0; i < 3; i++) t.at[i] = position[i];
+    for (int i = 3; i < D; i++)
+      t.at[i] = static_cast<float>(a[i] + at[0] * (double(b[i]) - a[i]) + at[1] * (double(c[i]) - a[i]));
+    return std::isfinite(t.at[3]) && std::isfinite(t.at[4]);
   }
 
   // No triangle the collapse keeps turns over or flattens, in space or in
@@ -522,7 +607,7 @@ struct Collapser {
   size_t Round(size_t target, double limit) {
     Rings();
     nextCost = INFINITY;
-    if (touched.size() != groupFirst.size() - 1) touched.assign(groupFirst.size() - 1, 1);
+    if (touched.size() != members.size()) touched.assign(members.size(), 1);
     size_t keep = 0;
     for (const Candidate& c : edges)
       if (!touched[c.gu] && !touched[c.gv]) edges[keep++] = c;
@@ -566,7 +651,7 @@ struct Collapser {
       if (x.gu != y.gu) return x.gu < y.gu;
       return x.gv < y.gv;
     });
-    locked.assign(groupFirst.size() - 1, 0);
+    locked.assign(members.size(), 0);
     size_t count = tris.size() / 3, done = 0;
     // A round takes at most a tenth of what is left, so the cheap collapses
     // of the next round are found among fresh costs.
@@ -597,6 +682,13 @@ struct Collapser {
         }
       }
       for (const Target& t : plan.targets) std::memcpy(cur[t.v].p, t.at, sizeof t.at);
+      // A vertex that stayed now stands with the far end's group.
+      for (uint32_t u : plan.stays) {
+        group[u] = plan.gv;
+        members[plan.gv].push_back(u);
+        std::vector<uint32_t>& from = members[plan.gu];
+        from.erase(std::find(from.begin(), from.end(), u));
+      }
       count -= std::min(count, removed);
       done++;
     }
