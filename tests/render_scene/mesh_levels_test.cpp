@@ -227,6 +227,74 @@ std::vector<MeshLevel> Levels(const Grid& g, bool withUvs = true) {
                          g.vertices.size() / 5, 20, g.indices.data(), g.indices.size());
 }
 
+// A bar of square section with bevelled edges, as the guns are made: each
+// face carries its own piece of the picture (laid on evenly, one unit of
+// picture per unit of length), so every corner is three or four copies that
+// meet only at seams.  The long faces are split n times along the bar.
+Grid BevelledBar(float side, float bevel, float length, int n) {
+  const float h = side / 2, c = h - bevel;
+  const float ring[8][2] = {{-c, -h}, {c, -h}, {h, -c}, {h, c}, {c, h}, {-c, h}, {-h, c}, {-h, -c}};
+  Grid g;
+  auto vertex = [&g](float x, float y, float z, float u, float v) {
+    g.vertices.insert(g.vertices.end(), {x, y, z, u, v});
+    return static_cast<uint32_t>(g.vertices.size() / 5 - 1);
+  };
+  float around = 0;
+  for (int e = 0; e < 8; e++) {
+    const float* a = ring[e];
+    const float* b = ring[(e + 1) % 8];
+    const float len = std::hypot(b[0] - a[0], b[1] - a[1]);
+    uint32_t first = static_cast<uint32_t>(g.vertices.size() / 5);
+    for (int i = 0; i <= n; i++) {
+      float x = length * i / n;
+      vertex(x, a[0], a[1], x, around);
+      vertex(x, b[0], b[1], x, around + len);
+    }
+    for (int i = 0; i < n; i++) {
+      uint32_t p = first + 2 * i;
+      g.indices.insert(g.indices.end(), {p, p + 2, p + 1, p + 1, p + 2, p + 3});
+    }
+    around += len;
+  }
+  for (int end = 0; end < 2; end++) {
+    const float x = end ? length : 0;
+    uint32_t first = static_cast<uint32_t>(g.vertices.size() / 5);
+    for (const auto& p : ring) vertex(x, p[0], p[1], p[0], p[1]);
+    for (uint32_t k = 1; k + 1 < 8; k++) {
+      if (end)
+        g.indices.insert(g.indices.end(), {first, first + k, first + k + 1});
+      else
+        g.indices.insert(g.indices.end(), {first, first + k + 1, first + k});
+    }
+  }
+  return g;
+}
+
+// The bevels are a sliver of the picture each: a far copy drops them, the
+// faces beside them carrying their own pictures on over the corner, and
+// strays by about the bevel's width.  Were a corner's copies held to edges
+// of their own the bevels could never go (no copy under 28 triangles).
+TEST(MeshLevelBuild, DropsTheBevelsOfABarWhoseFacesEachHaveTheirPicture) {
+  const Grid bar = BevelledBar(1, 0.04f, 2, 4);
+  ASSERT_EQ(bar.indices.size() / 3, 8u * 4 * 2 + 12);
+  const std::vector<MeshLevel> levels =
+      MeshBuildLevels(bar.vertices.data(), bar.vertices.data() + 3, bar.vertices.size() / 5, 20,
+                      bar.indices.data(), bar.indices.size());
+  ASSERT_FALSE(levels.empty());
+  const MeshLevel& coarse = levels.back();
+  EXPECT_LT(coarse.indices.size() / 3, 28u);
+  EXPECT_LE(coarse.error, 3 * 0.04f);
+  EXPECT_LE(coarse.slide, 2 * 0.04f);
+  // Every vertex of it still lies on the bar's box, within the bevel.
+  for (const MeshLevelVertex& v : coarse.vertices) {
+    const float out = std::max(std::fabs(v.y), std::fabs(v.z));
+    EXPECT_GE(out, 0.5f - 0.04f);
+    EXPECT_LE(out, 0.5f + 1e-4f);
+    EXPECT_GE(v.x, -1e-4f);
+    EXPECT_LE(v.x, 2 + 1e-4f);
+  }
+}
+
 // A flat sheet has nothing to lose in its shape: how far a copy may go
 // depends only on where its picture lies.
 TEST(MeshLevelBuild, CountsThePictureSlidingAlongTheSurface) {
