@@ -19,14 +19,19 @@ struct MeshPoint5 {
 // each onto a copy of one neighbouring position along an edge of its own,
 // and the joined ones share one new position with a texture coordinate
 // each, so seams never open; a vertex on an open edge moves only along it.
-// No collapse turns a triangle over, in space or in the picture.
+// A copy with no edge of its own to the far end (a box's face whose corner
+// goes) may instead go along to the new position by itself, its picture
+// carried on over its face, when that face is flat and the new position
+// lies over it or just past its edge.  No collapse turns a triangle over, in
+// space or in the picture.
 //
 // Collapses `indices` (a triangle list over `points`) in rounds, cheapest
 // first, down to `target` triangles or until no collapse under `reach`
 // (squared, summed over the faces round a vertex) is left, and returns the
-// list after every round, with where every vertex stands then.  A part of the model not joined to the rest may
-// go as a whole instead (a sight, a trigger): `pruned[v]` is then the size
-// of the part vertex v went with, 0 for the others.  `into[v]` is the vertex that vertex v
+// list after every round, with where every vertex stands then.  A part of
+// the model not joined to the rest may go as a whole instead (a sight, a
+// trigger): `pruned[v]` is then the size of the part vertex v went with, 0
+// for the others.  `into[v]` is the vertex that vertex v
 // was moved onto (itself while it is kept); moves happen in order, so the
 // first vertex of a list on v's chain is the one standing in for it there.
 // `placeFree` false keeps every vertex where it was (each moves onto another).
