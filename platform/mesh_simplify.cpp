@@ -294,8 +294,15 @@ struct Collapser {
     return !moves.empty();
   }
 
-  // Every triangle round v lies in one plane of all five coordinates.
+  // Every triangle round v lies in one plane of all five coordinates; known
+  // for the round once asked (a vertex whose triangles a collapse changed
+  // this round is not asked again: its group is locked).
+  mutable std::vector<int8_t> flatKnown;
   bool Flat(uint32_t v) const {
+    if (flatKnown[v] < 0) flatKnown[v] = FlatNow(v) ? 1 : 0;
+    return flatKnown[v] == 1;
+  }
+  bool FlatNow(uint32_t v) const {
     double b1[D], b2[D], o[D];
     bool have = false;
     double scale = 0;
@@ -606,6 +613,7 @@ struct Collapser {
 
   size_t Round(size_t target, double limit) {
     Rings();
+    flatKnown.assign(pts.size(), -1);
     nextCost = INFINITY;
     if (touched.size() != members.size()) touched.assign(members.size(), 1);
     size_t keep = 0;
