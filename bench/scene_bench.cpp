@@ -197,7 +197,8 @@ void Frame(void (*draw)() = DrawScene3D) {
 }
 
 // Pictures to compare model changes by (SELKHAR_SCENE_BENCH_PICTURES=DIR): one
-// character close (2.5 units, at eye height) and far (25 units), and every
+// character close (2.5 units, at eye height), where far copies begin (10)
+// and far (25 units), and every
 // weapon as the HUD shows it.
 void SavePictures(const char* dir) {
   FillScene();
@@ -210,7 +211,7 @@ void SavePictures(const char* dir) {
   h.animFrame = 3;
   h.x = 0;
   h.yaw = h.legYaw = 2.6f;
-  const float distances[] = {2.5f, 25};
+  const float distances[] = {2.5f, 10, 25};
   for (float d : distances) {
     h.z = Camera.z + d;
     Frame();

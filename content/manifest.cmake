@@ -78,3 +78,12 @@ foreach(f ${weapon_files} ${article_files} sky/sky1.bmp sky/sky2.bmp sky/sky3.bm
   endif()
 endforeach()
 content_mips(0 ${full_chain_pictures})
+
+# Far copies beside every model the game loads as it is.
+set(models "")
+foreach(f ${character_files} ${weapon_files} ${article_files} sky/sky.x)
+  if(f MATCHES "\\.x$")
+    list(APPEND models ${f})
+  endif()
+endforeach()
+content_far_copies(${models})

@@ -2,6 +2,7 @@
 // Every input must load or fail cleanly, and a loaded mesh must be
 // internally consistent; so must the coarser copies made of it for drawing
 // it small.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,8 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const MeshLevel& l : levels) {
     if (l.indices.empty() || l.indices.size() % 3 != 0 || l.indices.size() / 3 >= triangles) abort();
     triangles = l.indices.size() / 3;
-    for (uint32_t v : l.vertices)
-      if (v >= mesh.vertices.size()) abort();
+    // A copy places vertices of its own, never more than the model has and
+    // never anywhere but at finite coordinates.
+    if (l.vertices.size() > mesh.vertices.size() || !std::isfinite(l.error)) abort();
+    for (const MeshLevelVertex& v : l.vertices)
+      if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z) || !std::isfinite(v.u) ||
+          !std::isfinite(v.v))
+        abort();
     for (uint32_t i : l.indices)
       if (i >= l.vertices.size()) abort();
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+
 #include "platform/mesh_simplify.h"
 
 namespace {
@@ -64,11 +65,14 @@ struct Measured {
 };
 
 // How far the full mesh's vertices lie from a copy, in space and picture
-// together: each removed vertex against the triangles round the vertex it
-// was moved onto (the part of the copy that took its place).
+// together: each vertex against the triangles round the vertex that stands
+// in for it there (itself when kept, perhaps moved; else the one it was
+// moved onto: the part of the copy that took its place).
 Measured Measure(const std::vector<MeshPoint5>& pts, const std::vector<uint8_t>& used,
                  const std::vector<uint32_t>& into, const std::vector<float>& pruned,
-                 const std::vector<uint32_t>& level) {
+                 const MeshCollapseStep& step) {
+  const std::vector<uint32_t>& level = step.indices;
+  const std::vector<MeshPoint5>& at = step.points;
   const size_t n = pts.size();
   std::vector<uint8_t> kept(n, 0);
   for (uint32_t v : level) kept[v] = 1;
@@ -79,7 +83,7 @@ Measured Measure(const std::vector<MeshPoint5>& pts, const std::vector<uint8_t>&
   for (size_t i = 0; i < level.size(); i++) ring[fill[level[i]]++] = static_cast<uint32_t>(i / 3);
   Measured m{0, 0};
   for (size_t v = 0; v < n; v++) {
-    if (!used[v] || kept[v]) continue;
+    if (!used[v]) continue;
     // Moves happen in order, so the first kept vertex on the chain is the one
     // that stood in for v when this copy was taken.
     uint32_t r = static_cast<uint32_t>(v);
@@ -93,7 +97,7 @@ Measured Measure(const std::vector<MeshPoint5>& pts, const std::vector<uint8_t>&
     double best = INFINITY, slide = 0;
     for (uint32_t k = first[r]; k < first[r + 1]; k++) {
       const uint32_t* t = &level[size_t(ring[k]) * 3];
-      Offset o = ToTriangle(pts[v].p, pts[t[0]].p, pts[t[1]].p, pts[t[2]].p);
+      Offset o = ToTriangle(pts[v].p, at[t[0]].p, at[t[1]].p, at[t[2]].p);
       double d2 = o.Length2();
       if (d2 < best) best = d2, slide = std::sqrt(o.d[3] * o.d[3] + o.d[4] * o.d[4]);
     }
@@ -161,7 +165,7 @@ std::vector<MeshLevel> MeshBuildLevels(const float* positions, const float* uvs,
   }
   std::vector<uint32_t> into;
   std::vector<float> pruned;
-  const std::vector<std::vector<uint32_t>> lists =
+  const std::vector<MeshCollapseStep> lists =
       MeshCollapse(pts, full, triangles / 16, extent / 4, into, pruned);
   // Each copy may stray twice as far as the one before (so each takes over
   // at about half the size on screen), and the coarsest is the last: one
@@ -171,6 +175,8 @@ std::vector<MeshLevel> MeshBuildLevels(const float* positions, const float* uvs,
   const float refused = extent / 8, slid = extent / 16;
   size_t previous = triangles;
   MeshLevel best;
+  const std::vector<MeshPoint5>* bestAt = nullptr;
+  std::vector<const std::vector<MeshPoint5>*> placed;
   bool have = false;
   auto keep = [&]() {
     // A coarser level is never more faithful than a finer one.
@@ -180,13 +186,15 @@ std::vector<MeshLevel> MeshBuildLevels(const float* positions, const float* uvs,
     }
     previous = best.indices.size() / 3;
     levels.push_back(std::move(best));
+    placed.push_back(bestAt);
     best = MeshLevel{};
     have = false;
   };
-  for (const std::vector<uint32_t>& list : lists) {
+  for (const MeshCollapseStep& step : lists) {
+    const std::vector<uint32_t>& list = step.indices;
     // Nothing left: every triangle closed up (a model of slivers).
     if (levels.size() == MeshMaxLevels || list.empty()) break;
-    Measured m = Measure(pts, used, into, pruned, list);
+    Measured m = Measure(pts, used, into, pruned, step);
     if (!(m.error <= refused) || !(m.slide <= slid)) break;
     while (m.error > allowed && allowed < refused) {
       if (have) keep();
@@ -196,18 +204,29 @@ std::vector<MeshLevel> MeshBuildLevels(const float* positions, const float* uvs,
     // A level is worth keeping when it drops at least an eighth of the triangles.
     if (list.size() / 3 > previous - previous / 8) continue;
     best.indices = list;
+    bestAt = &step.points;
     best.error = m.error;
     best.slide = m.slide;
     have = true;
   }
   if (have && levels.size() < MeshMaxLevels) keep();
-  for (MeshLevel& out : levels) {
-    // Renumber the vertices the level uses from 0, in order of first use.
+  for (size_t l = 0; l < levels.size(); l++) {
+    MeshLevel& out = levels[l];
+    const std::vector<MeshPoint5>& at = *placed[l];
+    // Renumber the vertices the level uses from 0, in order of first use,
+    // with the picture back in its own coordinates.
     std::vector<uint32_t> renumber(vertexCount, UINT32_MAX);
     for (uint32_t& index : out.indices) {
       if (renumber[index] == UINT32_MAX) {
         renumber[index] = static_cast<uint32_t>(out.vertices.size());
-        out.vertices.push_back(index);
+        const float* p = at[index].p;
+        const float* t = uvs ? At(uvs, index, strideBytes) : nullptr;
+        MeshLevelVertex v{p[0], p[1], p[2], t ? t[0] : 0.0f, t ? t[1] : 0.0f};
+        if (t && uvScale > 0) {
+          v.u = static_cast<float>(p[3] / uvScale);
+          v.v = static_cast<float>(p[4] / uvScale);
+        }
+        out.vertices.push_back(v);
       }
       index = renumber[index];
     }

@@ -8,16 +8,20 @@
 #include <cstdint>
 #include <vector>
 
+struct MeshLevelVertex {
+  float x, y, z, u, v;
+};
+
 // A level keeps only the vertices it uses, so a rasterizer that shades every
 // vertex in a draw's range shades no more than it needs.
 struct MeshLevel {
-  std::vector<uint32_t> vertices;  // the full mesh's vertex numbers, in order of first use
+  std::vector<MeshLevelVertex> vertices;  // in order of first use
   std::vector<uint32_t> indices;   // triangle list over `vertices`
   float error;  // largest displacement of a surface point, picture included, model units
   float slide;  // of it, the largest slide of the picture along the surface
 };
 
-constexpr int MeshMaxLevels = 3;
+constexpr int MeshMaxLevels = 4;
 // Models of more triangles get no levels: the simplifier's tables grow with
 // the model, and such a model is one draw of an add-on.
 constexpr size_t MeshLevelMaxTriangles = 1u << 16;

@@ -4,12 +4,15 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/mesh_blend.h"
+#include "platform/mesh_far_file.h"
 #include "platform/xmesh.h"
 #include "render/device.h"
 
 MeshSlot MeshSlots[MeshSlotCount];
 int MeshSubsetCount[MeshSlotCount];
 float MeshDetailPixels = 2.0f;
+int MeshCopiesMadeAtLoad = 0;
 
 namespace {
 
@@ -35,10 +38,12 @@ bool Upload(const GfxMeshVertex* vertices, int vertexCount, const uint32_t* indi
   return false;
 }
 
-// Uploads vertices and indices into a slot, with its coarser copies; false
-// (slot empty) when the device refuses a buffer.
+// Uploads vertices and indices into a slot, with its coarser copies: those
+// made with the content when `farFile` (the model's own file) holds them for
+// exactly this model, else made now.  False (slot empty) when the device
+// refuses a buffer.
 bool FillSlot(int slot, const GfxMeshVertex* vertices, int vertexCount, const uint32_t* indices,
-              int indexCount, int subsets) {
+              int indexCount, int subsets, const char* farFile) {
   MeshSlot& m = MeshSlots[slot];
   if (!Upload(vertices, vertexCount, indices, indexCount, &m.vertices, &m.indices)) {
     ReleaseMeshSlot(slot);
@@ -48,17 +53,23 @@ bool FillSlot(int slot, const GfxMeshVertex* vertices, int vertexCount, const ui
   m.vertexCount = vertexCount;
   m.triangleCount = indexCount / 3;
   MeshSubsetCount[slot] = subsets;
-  std::vector<MeshLevel> levels =
-      MeshBuildLevels(&vertices[0].x, &vertices[0].u, static_cast<size_t>(vertexCount),
-                      sizeof(GfxMeshVertex),
-                      indices, static_cast<size_t>(indexCount));
-  std::vector<GfxMeshVertex> used;
+  static_assert(sizeof(MeshLevelVertex) == sizeof(GfxMeshVertex), "same vertex layout");
+  const auto* asLevel = reinterpret_cast<const MeshLevelVertex*>(vertices);
+  std::vector<MeshLevel> levels;
+  if (!MeshReadFarCopies(farFile, static_cast<uint32_t>(vertexCount),
+                         static_cast<uint32_t>(indexCount),
+                         MeshChecksum(asLevel, static_cast<size_t>(vertexCount), indices,
+                                      static_cast<size_t>(indexCount)),
+                         &levels)) {
+    levels = MeshBuildLevels(&vertices[0].x, &vertices[0].u, static_cast<size_t>(vertexCount),
+                             sizeof(GfxMeshVertex), indices, static_cast<size_t>(indexCount));
+    MeshCopiesMadeAtLoad++;
+  }
   for (const MeshLevel& l : levels) {
-    used.clear();
-    for (uint32_t v : l.vertices) used.push_back(vertices[v]);
     MeshSlot::Level& out = m.levels[m.levelCount];
     // A level the device refuses is simply not there: the finer ones still draw.
-    if (!Upload(used.data(), static_cast<int>(used.size()), l.indices.data(),
+    if (!Upload(reinterpret_cast<const GfxMeshVertex*>(l.vertices.data()),
+                static_cast<int>(l.vertices.size()), l.indices.data(),
                 static_cast<int>(l.indices.size()), &out.vertices, &out.indices))
       break;
     out.triangleCount = static_cast<int>(l.indices.size() / 3);
@@ -79,7 +90,8 @@ int LoadMeshSlot(const char* fileName, int slot, int vertexFormat) {
   static_assert(sizeof(XMeshVertex) == sizeof(GfxMeshVertex), "same vertex layout");
   return FillSlot(slot, reinterpret_cast<const GfxMeshVertex*>(data.vertices.data()),
                   static_cast<int>(data.vertices.size()), data.indices.data(),
-                  static_cast<int>(data.indices.size()), static_cast<int>(data.subsets.size()))
+                  static_cast<int>(data.indices.size()), static_cast<int>(data.subsets.size()),
+                  fileName)
              ? 1
              : 0;
 }
@@ -94,15 +106,14 @@ void BlendMeshes(int first, int second, int output, float weight) {
   uint32_t* ai = GfxLockIndexBuffer(a.indices);
   auto* bv = b.vertices ? static_cast<GfxMeshVertex*>(GfxLockVertexBuffer(b.vertices)) : nullptr;
   if (av && ai) {
-    int common = bv ? (a.vertexCount < b.vertexCount ? a.vertexCount : b.vertexCount) : 0;
-    std::vector<GfxMeshVertex> blended(av, av + a.vertexCount);
-    for (int i = 0; i < common; i++) {
-      blended[i].x = weight * av[i].x + (1.0f - weight) * bv[i].x;
-      blended[i].y = weight * av[i].y + (1.0f - weight) * bv[i].y;
-      blended[i].z = weight * av[i].z + (1.0f - weight) * bv[i].z;
-    }
-    FillSlot(output, blended.data(), a.vertexCount, ai, a.triangleCount * 3,
-             MeshSubsetCount[first]);
+    std::vector<MeshLevelVertex> blended;
+    MeshBlendPose(reinterpret_cast<const MeshLevelVertex*>(av), static_cast<size_t>(a.vertexCount),
+                  reinterpret_cast<const MeshLevelVertex*>(bv),
+                  bv ? static_cast<size_t>(b.vertexCount) : 0, weight, &blended);
+    // The content build makes the copies of a fixed in-between pose into the
+    // first pose's file.
+    FillSlot(output, reinterpret_cast<const GfxMeshVertex*>(blended.data()), a.vertexCount, ai,
+             a.triangleCount * 3, MeshSubsetCount[first], MeshSlotFiles[first]);
   }
   if (av) GfxUnlockVertexBuffer(a.vertices);
   if (ai) GfxUnlockIndexBuffer(a.indices);

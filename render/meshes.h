@@ -33,6 +33,10 @@ struct MeshSlot {
 // show.
 extern float MeshDetailPixels;
 
+// Slots filled since start-up whose far copies had to be made at load, for
+// want of ready ones beside the model (an add-on's model, a test's).
+extern int MeshCopiesMadeAtLoad;
+
 extern MeshSlot MeshSlots[MeshSlotCount];
 // Subsets (materials) of each slot as the file gave them; every subset of a
 // slot is drawn with the same texture.

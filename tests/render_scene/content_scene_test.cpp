@@ -45,7 +45,9 @@ class StagedScene : public ::testing::Test {
     ASSERT_TRUE(GfxOpen() && GfxCreateDevice(GFX_DEVICE_HARDWARE, GfxPresentParams{}));
     ASSERT_NE(getcwd(cwd_, sizeof cwd_), nullptr);
     ASSERT_EQ(chdir(SELKHAR_STAGE), 0);
+    const int made = MeshCopiesMadeAtLoad;
     LoadFixedMeshes();
+    madeAtLoad_ = MeshCopiesMadeAtLoad - made;
     for (int t = 0; t < TextureSlotCount; t++)
       if (TextureSlotFiles[t]) LoadTextureSlot(t, TextureSlotFiles[t], 0);
   }
@@ -61,7 +63,35 @@ class StagedScene : public ::testing::Test {
     GfxUseGl();
   }
   char cwd_[4096];
+  int madeAtLoad_ = 0;
 };
+
+// Start-up only uploads the far copies the content build made: every fixed
+// model and in-between pose finds its own, and they are what a load would
+// have made of it.
+TEST_F(StagedScene, EveryFixedModelTakesTheFarCopiesMadeWithIt) {
+  EXPECT_EQ(madeAtLoad_, 0);
+  int withCopies = 0;
+  for (int s = 0; s < MeshSlotCount; s++) {
+    const MeshSlot& m = MeshSlots[s];
+    if (!m.vertices) continue;
+    SCOPED_TRACE(s);
+    auto* v = static_cast<const GfxMeshVertex*>(GfxLockVertexBuffer(m.vertices));
+    const uint32_t* i = GfxLockIndexBuffer(m.indices);
+    ASSERT_TRUE(v && i);
+    std::vector<MeshLevel> made = MeshBuildLevels(&v->x, &v->u, m.vertexCount,
+                                                  sizeof(GfxMeshVertex), i, m.triangleCount * 3);
+    GfxUnlockVertexBuffer(m.vertices);
+    GfxUnlockIndexBuffer(m.indices);
+    ASSERT_EQ(m.levelCount, static_cast<int>(made.size()));
+    for (int l = 0; l < m.levelCount; l++) {
+      EXPECT_EQ(m.levels[l].triangleCount, static_cast<int>(made[l].indices.size() / 3));
+      EXPECT_NEAR(m.levels[l].error, made[l].error, 1e-4f * (1 + made[l].error));
+    }
+    withCopies += m.levelCount > 0;
+  }
+  EXPECT_GE(withCopies, 30);  // the characters, the poses and the guns
+}
 
 Human& Put(int slot, int type, int weapon, float x, float z, float yaw, int frame) {
   Human& h = Humans[slot];

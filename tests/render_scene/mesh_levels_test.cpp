@@ -92,16 +92,23 @@ TEST_F(MeshLevels, EachCopyHasFewerTrianglesAndNoLessError) {
     EXPECT_GT(m.levels[l].error, 0.0f);
     triangles = m.levels[l].triangleCount;
     error = m.levels[l].error;
-    // A copy's vertices are the full mesh's own, coordinates included.
+    // A copy places vertices of its own, but on the sphere within its error,
+    // and its picture stays on the picture.
     auto* ib = GfxLockIndexBuffer(m.levels[l].indices);
     int used = 0;
     for (int i = 0; i < triangles * 3; i++) used = std::max(used, static_cast<int>(ib[i]) + 1);
     GfxUnlockIndexBuffer(m.levels[l].indices);
+    int own = 0;
     for (const GfxMeshVertex& v : Read(m.levels[l].vertices, used)) {
+      EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), 1.0f, error + 1e-4f);
+      EXPECT_TRUE(v.u >= -error && v.u <= 1 + error && v.v >= -error && v.v <= 1 + error);
       bool found = false;
       for (const GfxMeshVertex& f : full)
         found = found || (f.x == v.x && f.y == v.y && f.z == v.z && f.u == v.u && f.v == v.v);
-      EXPECT_TRUE(found);
+      own += !found;
+    }
+    if (l == m.levelCount - 1) {
+      EXPECT_GT(own, 0);
     }
   }
   // A model too small to gain from it has none.
@@ -158,7 +165,7 @@ TEST_F(MeshLevels, InBetweenPosesSimplifyTheirBlendedShape) {
   for (int i = 0; i < coarse.triangleCount * 3; i++) used = std::max(used, static_cast<int>(ib[i]) + 1);
   GfxUnlockIndexBuffer(coarse.indices);
   for (const GfxMeshVertex& v : Read(coarse.vertices, used))
-    EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), 1.5f, 1e-4f);
+    EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), 1.5f, coarse.error + 1e-4f);
 }
 
 TEST(MeshLevelBuild, RefusesWhatItCannotTrust) {
@@ -220,6 +227,74 @@ std::vector<MeshLevel> Levels(const Grid& g, bool withUvs = true) {
                          g.vertices.size() / 5, 20, g.indices.data(), g.indices.size());
 }
 
+// A bar of square section with bevelled edges, as the guns are made: each
+// face carries its own piece of the picture (laid on evenly, one unit of
+// picture per unit of length), so every corner is three or four copies that
+// meet only at seams.  The long faces are split n times along the bar.
+Grid BevelledBar(float side, float bevel, float length, int n) {
+  const float h = side / 2, c = h - bevel;
+  const float ring[8][2] = {{-c, -h}, {c, -h}, {h, -c}, {h, c}, {c, h}, {-c, h}, {-h, c}, {-h, -c}};
+  Grid g;
+  auto vertex = [&g](float x, float y, float z, float u, float v) {
+    g.vertices.insert(g.vertices.end(), {x, y, z, u, v});
+    return static_cast<uint32_t>(g.vertices.size() / 5 - 1);
+  };
+  float around = 0;
+  for (int e = 0; e < 8; e++) {
+    const float* a = ring[e];
+    const float* b = ring[(e + 1) % 8];
+    const float len = std::hypot(b[0] - a[0], b[1] - a[1]);
+    uint32_t first = static_cast<uint32_t>(g.vertices.size() / 5);
+    for (int i = 0; i <= n; i++) {
+      float x = length * i / n;
+      vertex(x, a[0], a[1], x, around);
+      vertex(x, b[0], b[1], x, around + len);
+    }
+    for (int i = 0; i < n; i++) {
+      uint32_t p = first + 2 * i;
+      g.indices.insert(g.indices.end(), {p, p + 2, p + 1, p + 1, p + 2, p + 3});
+    }
+    around += len;
+  }
+  for (int end = 0; end < 2; end++) {
+    const float x = end ? length : 0;
+    uint32_t first = static_cast<uint32_t>(g.vertices.size() / 5);
+    for (const auto& p : ring) vertex(x, p[0], p[1], p[0], p[1]);
+    for (uint32_t k = 1; k + 1 < 8; k++) {
+      if (end)
+        g.indices.insert(g.indices.end(), {first, first + k, first + k + 1});
+      else
+        g.indices.insert(g.indices.end(), {first, first + k + 1, first + k});
+    }
+  }
+  return g;
+}
+
+// The bevels are a sliver of the picture each: a far copy drops them, the
+// faces beside them carrying their own pictures on over the corner, and
+// strays by about the bevel's width.  Were a corner's copies held to edges
+// of their own the bevels could never go (no copy under 28 triangles).
+TEST(MeshLevelBuild, DropsTheBevelsOfABarWhoseFacesEachHaveTheirPicture) {
+  const Grid bar = BevelledBar(1, 0.04f, 2, 4);
+  ASSERT_EQ(bar.indices.size() / 3, 8u * 4 * 2 + 12);
+  const std::vector<MeshLevel> levels =
+      MeshBuildLevels(bar.vertices.data(), bar.vertices.data() + 3, bar.vertices.size() / 5, 20,
+                      bar.indices.data(), bar.indices.size());
+  ASSERT_FALSE(levels.empty());
+  const MeshLevel& coarse = levels.back();
+  EXPECT_LT(coarse.indices.size() / 3, 28u);
+  EXPECT_LE(coarse.error, 3 * 0.04f);
+  EXPECT_LE(coarse.slide, 2 * 0.04f);
+  // Every vertex of it still lies on the bar's box, within the bevel.
+  for (const MeshLevelVertex& v : coarse.vertices) {
+    const float out = std::max(std::fabs(v.y), std::fabs(v.z));
+    EXPECT_GE(out, 0.5f - 0.04f);
+    EXPECT_LE(out, 0.5f + 1e-4f);
+    EXPECT_GE(v.x, -1e-4f);
+    EXPECT_LE(v.x, 2 + 1e-4f);
+  }
+}
+
 // A flat sheet has nothing to lose in its shape: how far a copy may go
 // depends only on where its picture lies.
 TEST(MeshLevelBuild, CountsThePictureSlidingAlongTheSurface) {
@@ -250,8 +325,8 @@ TEST(MeshLevelBuild, CountsThePictureSlidingAlongTheSurface) {
       EXPECT_GT(l.slide, 0.01f);
     }
   }
-  // Without its picture the squeezed sheet goes as far as the even one.
-  EXPECT_LE(exact(Levels(squeezed, false)), evenly);
+  // Without its picture the squeezed sheet loses as much for nothing.
+  EXPECT_LE(exact(Levels(squeezed, false)), 288u * 3 / 4);
 }
 
 TEST(MeshLevelBuild, RefusesACopyWhosePictureWouldSlide) {
