@@ -26,7 +26,8 @@ struct GfxGlObjects {
   GLsizeiptr streamOffset = 0;
   GLuint white = 0;           // bound for an empty texture slot
   GLuint samplers[3][3][3] = {};  // [min][mag][mip] filter
-  GLuint framebuffer = 0, colour = 0, depth = 0;  // the 640 x 480 back buffer
+  // The 640 x 480 back buffer: a framebuffer, its colour texture, its depth renderbuffer.
+  GLuint framebuffer = 0, colour = 0, depth = 0;
   int width = 640, height = 480;
   bool textureStorage = false;  // glTexStorage2D is there
 };
