@@ -52,8 +52,16 @@ bool GfxGlApplyState(const GfxState& s, bool opaqueVertices = false);
 void GfxGlSetLayout(GfxVertexFormat format, GLsizeiptr offset);
 GLenum GfxGlMode(GfxPrimitive p);
 int GfxGlProgramKey(const GfxState& s);  // which program a state draws with
-// Draws the opaque indexed draws held back to be grouped by program and texture.
+// Draws what is held back: the opaque draws from vertex buffers, depth first,
+// then the opaque indexed draws grouped by program and texture.
 void GfxGlFlushQueue();
+// Holds back an opaque draw from a vertex buffer (depth tested and written,
+// nothing showing through, no alpha test) to be drawn depth first.
+void GfxGlHoldDepthFirst(const GfxState& s, GfxVertexBufferRec* b, GLenum mode, int start,
+                         int vertexCount);
+// One draw from a vertex buffer, now.
+void GfxGlDrawArrays(const GfxState& s, GfxVertexBufferRec* b, GLenum mode, int start,
+                     int vertexCount);
 void GfxGlFlushBatch();  // draws what is batched from memory
 void GfxGlDiscardBatches();  // forgets it (the context is going or new)
 // Counts the triangles just sent; after enough of them, lets the driver start
