@@ -2,9 +2,11 @@
 // behind the list (rows 58-63, one of which the list plays at random), four
 // seconds in, drawn again and again as the game draws it, without the
 // scaling into a window.  The CPU column is all threads' time (the driver's
-// drawing threads too); a drawn list frame costs that plus the present.
+// drawing threads too), main_ms the game's own thread; a drawn list frame
+// costs that plus the present.
 #include <benchmark/benchmark.h>
 #include <limits.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <string>
@@ -26,6 +28,12 @@ std::string StageDir() {
   path[n] = '\0';
   std::string dir = path;
   return dir.substr(0, dir.rfind('/')) + "/../stage";
+}
+
+double ThreadCpuMs() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 // The list with `row`'s demo behind it, `frames` frames in.
@@ -54,10 +62,13 @@ void BM_ListFrame(benchmark::State& state) {
   GfxFinish();
   if (const char* dir = getenv("SELKHAR_LIST_BENCH_PNG"))
     GfxSaveBackBufferPng((std::string(dir) + "/list-" + std::to_string(row) + ".png").c_str());
+  const double before = ThreadCpuMs();
   for (auto _ : state) {
     RenderFrame();
     GfxFinish();
   }
+  // The game's own thread: what it sends, and the driver's vertex work and setup.
+  state.counters["main_ms"] = benchmark::Counter((ThreadCpuMs() - before) / state.iterations());
 }
 BENCHMARK(BM_ListFrame)
     ->DenseRange(58, 63)
