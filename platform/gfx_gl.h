@@ -55,8 +55,9 @@ int GfxGlProgramKey(const GfxState& s);  // which program a state draws with
 // Draws what is held back: the opaque draws from vertex buffers, depth first,
 // then the opaque indexed draws grouped by program and texture.
 void GfxGlFlushQueue();
-// Holds back an opaque draw from a vertex buffer (depth tested and written,
-// nothing showing through, no alpha test) to be drawn depth first.
+// Holds back an opaque textured draw of map vertices from a vertex buffer
+// (depth tested and written, nothing showing through, no alpha test) to be
+// drawn depth first.
 void GfxGlHoldDepthFirst(const GfxState& s, GfxVertexBufferRec* b, GLenum mode, int start,
                          int vertexCount);
 // One draw from a vertex buffer, now.

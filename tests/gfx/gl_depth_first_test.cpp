@@ -21,13 +21,17 @@ class GlDepthFirst : public GlPixels {
  protected:
   void SetUp() override {
     GlPixels::SetUp();
-    // The map's states: tested and written depth, blending "over" on, opaque vertices.
+    // The map's states: tested and written depth, blending "over" on, opaque
+    // vertices, a texture (white, so the vertex colours show as they are).
     LookAlongZ();
     GfxSetVertexFormat(GFX_VERTEX_MAP);
-    GfxSetTexture(0, nullptr);
+    white_ = Solid(0xFFFFFFFFu);
+    GfxSetTexture(0, white_);
   }
   void TearDown() override {
+    GfxSetTexture(0, nullptr);
     for (GfxVertexBuffer b : buffers_) GfxReleaseVertexBuffer(b);
+    if (white_) GfxReleaseTexture(white_);
   }
   // A buffer per list of faces, two clockwise triangles each; then each
   // buffer drawn whole, in order.  All are made first: making a buffer lets
@@ -55,6 +59,7 @@ class GlDepthFirst : public GlPixels {
       GfxDrawBuffer(made[i], GFX_TRIANGLE_LIST, 0, static_cast<int>(draws[i].size()) * 2);
   }
   std::vector<GfxVertexBuffer> buffers_;
+  GfxTexture white_ = nullptr;
 };
 
 TEST_F(GlDepthFirst, TheNearestFaceShowsAndTheLaterOfTwoAtOneDepth) {
