@@ -26,7 +26,8 @@ struct GfxGlObjects {
   GLsizeiptr streamOffset = 0;
   GLuint white = 0;           // bound for an empty texture slot
   GLuint samplers[3][3][3] = {};  // [min][mag][mip] filter
-  GLuint framebuffer = 0, colour = 0, depth = 0;  // the 640 x 480 back buffer
+  // The 640 x 480 back buffer: a framebuffer, its colour texture, its depth renderbuffer.
+  GLuint framebuffer = 0, colour = 0, depth = 0;
   int width = 640, height = 480;
   bool textureStorage = false;  // glTexStorage2D is there
 };
@@ -51,8 +52,17 @@ bool GfxGlApplyState(const GfxState& s, bool opaqueVertices = false);
 void GfxGlSetLayout(GfxVertexFormat format, GLsizeiptr offset);
 GLenum GfxGlMode(GfxPrimitive p);
 int GfxGlProgramKey(const GfxState& s);  // which program a state draws with
-// Draws the opaque indexed draws held back to be grouped by program and texture.
+// Draws what is held back: the opaque draws from vertex buffers, depth first,
+// then the opaque indexed draws grouped by program and texture.
 void GfxGlFlushQueue();
+// Holds back an opaque textured draw of map vertices from a vertex buffer
+// (depth tested and written, nothing showing through, no alpha test) to be
+// drawn depth first.
+void GfxGlHoldDepthFirst(const GfxState& s, GfxVertexBufferRec* b, GLenum mode, int start,
+                         int vertexCount);
+// One draw from a vertex buffer, now.
+void GfxGlDrawArrays(const GfxState& s, GfxVertexBufferRec* b, GLenum mode, int start,
+                     int vertexCount);
 void GfxGlFlushBatch();  // draws what is batched from memory
 void GfxGlDiscardBatches();  // forgets it (the context is going or new)
 // Counts the triangles just sent; after enough of them, lets the driver start

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/gfx_gl.h"
+#include "platform/gfx_gl_present.h"
 #include "platform/os.h"
 #include "platform/os_sdl_window.h"
 #include "platform/present_rect.h"
@@ -154,8 +155,7 @@ void DrawBackBufferInto(GLuint target, int w, int h) {
     glClear(GL_COLOR_BUFFER_BIT);
   }
   glDisable(GL_SCISSOR_TEST);
-  glBlitFramebuffer(0, 0, GfxGl.width, GfxGl.height, r.x, bottom, r.x + r.w, bottom + r.h,
-                    GL_COLOR_BUFFER_BIT, PresentIsWholeMultiple(r) ? GL_NEAREST : GL_LINEAR);
+  GfxGlDrawPicture(r.x, bottom, r.w, r.h, !PresentIsWholeMultiple(r));
 }
 
 GfxResult Present() {
@@ -215,14 +215,16 @@ void GfxGlSetDriverDefaults() { setenv("LP_NUM_THREADS", DrawingThreads, 0); }
 bool GfxPresentInto(int w, int h, uint32_t* argb) {
   if (!Context || w <= 0 || h <= 0 || GfxBackend() == GFX_BACKEND_RECORDING) return false;
   GfxGlFlush();
-  // A framebuffer of the window's size stands in for the window.
+  // A framebuffer of the window's size stands in for the window, BGRA as a
+  // window's buffer is.
   GLuint colour = 0, target = 0;
-  glGenRenderbuffers(1, &colour);
-  glBindRenderbuffer(GL_RENDERBUFFER, colour);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glGenTextures(1, &colour);
+  glBindTexture(GL_TEXTURE_2D, colour);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   glGenFramebuffers(1, &target);
   glBindFramebuffer(GL_FRAMEBUFFER, target);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
   bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (ok) {
     // A window's buffer holds whatever was there before; so does this one.
@@ -243,7 +245,7 @@ bool GfxPresentInto(int w, int h, uint32_t* argb) {
   }
   BindBackBuffer();
   glDeleteFramebuffers(1, &target);
-  glDeleteRenderbuffers(1, &colour);
+  glDeleteTextures(1, &colour);
   return ok;
 }
 

@@ -290,11 +290,27 @@ void GfxGlClear(int flags, uint32_t argb, float depth) {
 
 void GfxGlDrawBuffer(const GfxState& s, GfxVertexBufferRec* b, GfxPrimitive type, int start,
                      int vertexCount) {
+  if (!b->name) return;
+  // The map's faces are few and large and textured with mip levels: drawing
+  // their depth first costs little vertex work and saves texturing the
+  // pixels that nearer faces cover.  Other buffers are drawn as they come: a
+  // buffer of many small triangles would pay more for the second pass on the
+  // sending thread than it saved, and an untextured one saves nothing.
+  if (s.format == GFX_VERTEX_MAP && s.texture && s.texture->name && s.depthTest &&
+      s.depthWrite && !s.alphaTest && !BlendIsNeeded(s, b->opaqueColours)) {
+    GfxGlHoldDepthFirst(s, b, GfxGlMode(type), start, vertexCount);
+    return;
+  }
   GfxGlFlush();
-  if (!b->name || !GfxGlApplyState(s, b->opaqueColours)) return;
+  GfxGlDrawArrays(s, b, GfxGlMode(type), start, vertexCount);
+}
+
+void GfxGlDrawArrays(const GfxState& s, GfxVertexBufferRec* b, GLenum mode, int start,
+                     int vertexCount) {
+  if (!GfxGlApplyState(s, b->opaqueColours)) return;
   glBindBuffer(GL_ARRAY_BUFFER, b->name);
   GfxGlSetLayout(s.format, 0);
-  glDrawArrays(GfxGlMode(type), start, vertexCount);
+  glDrawArrays(mode, start, vertexCount);
   GfxGlSent(vertexCount / 3);
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/gfx_gl_present.h"
+
 GfxGlObjects GfxGl;
 
 namespace {
@@ -47,15 +49,19 @@ bool HaveTextureStorage() {
 bool CreateBackBuffer(int width, int height) {
   GfxGl.width = width;
   GfxGl.height = height;
-  glGenRenderbuffers(1, &GfxGl.colour);
-  glBindRenderbuffer(GL_RENDERBUFFER, GfxGl.colour);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  // A texture, so that the scaling pass can sample it.  Asked for as BGRA
+  // bytes with no sized format, Mesa stores it as BGRA: the layout of the
+  // window's own buffer and of every read-back, so copies need no swizzle.
+  glGenTextures(1, &GfxGl.colour);
+  glBindTexture(GL_TEXTURE_2D, GfxGl.colour);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   glGenRenderbuffers(1, &GfxGl.depth);
   glBindRenderbuffer(GL_RENDERBUFFER, GfxGl.depth);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   glGenFramebuffers(1, &GfxGl.framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, GfxGl.framebuffer);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, GfxGl.colour);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, GfxGl.colour, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, GfxGl.depth);
   return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
@@ -86,15 +92,18 @@ bool GfxGlCreateObjects(int width, int height) {
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CW);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  return CreateBackBuffer(width, height) && GfxGlCreatePrograms();
+  if (!CreateBackBuffer(width, height) || !GfxGlCreatePrograms()) return false;
+  GfxGlCreatePresent();  // without it the present blits
+  return true;
 }
 
 void GfxGlDestroyObjects() {
   GfxGlFlush();
   GfxGlDestroyPrograms();
+  GfxGlDestroyPresent();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (GfxGl.framebuffer) glDeleteFramebuffers(1, &GfxGl.framebuffer);
-  if (GfxGl.colour) glDeleteRenderbuffers(1, &GfxGl.colour);
+  if (GfxGl.colour) glDeleteTextures(1, &GfxGl.colour);
   if (GfxGl.depth) glDeleteRenderbuffers(1, &GfxGl.depth);
   if (GfxGl.samplers[0][0][0]) glDeleteSamplers(27, &GfxGl.samplers[0][0][0]);
   if (GfxGl.white) glDeleteTextures(1, &GfxGl.white);

@@ -1,7 +1,8 @@
-// The GL device's indexed draws.  Opaque ones (depth tested and written, and
-// nothing showing through) come out the same in any order, so they wait and go
-// out grouped by program and texture: a software rasterizer pays dearly for
-// every texture change.
+// The GL device's held-back draws.  Opaque indexed ones (depth tested and
+// written, and nothing showing through) come out the same in any order, so
+// they wait and go out grouped by program and texture: a software rasterizer
+// pays dearly for every texture change.  Opaque draws from vertex buffers
+// wait too, to go out depth first.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -52,9 +53,61 @@ void Draw(const QueuedDraw& q) {
   GfxGlSent(q.count / 3);
 }
 
+// Opaque draws from vertex buffers (the map) wait in their order and go out
+// twice: depth only, then in colour.  A pixel then runs the costly texturing
+// and fog once, for its nearest face, instead of once for every face that
+// covers it and was drawn before a nearer one: the early depth test rejects
+// the rest.  The picture is the same.  Drawn in one pass, a pixel shows the
+// last fragment of the smallest depth among those drawn; after the depth
+// pass holds that smallest depth, the colour pass lets through (less or
+// equal) exactly the fragments at that depth, and the last of them wins
+// again.  The depth pass draws the same vertices with the plainest program
+// (no texture, no fog: nothing it works out is kept but the depth), and
+// every program's position is invariant, so the depths match to the bit.
+// Indexed draws go out after these, as they arrived.
+struct HeldDraw {
+  GfxState state;
+  GfxVertexBufferRec* vertices;
+  GLenum mode;
+  int first, count;
+};
+constexpr int MaxHeld = 64;
+HeldDraw Held[MaxHeld];
+int HeldCount = 0;
+
+void FlushDepthFirst() {
+  if (HeldCount == 0) return;
+  const int count = HeldCount;
+  HeldCount = 0;
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  for (int i = 0; i < count; i++) {
+    const HeldDraw& d = Held[i];
+    // No colour is written, so none is worked out: no texture, no fog.
+    GfxState depth = d.state;
+    depth.texture = nullptr;
+    depth.fog = false;
+    depth.colourOp = depth.alphaOp = GFX_OP_SELECT_DIFFUSE;
+    GfxGlDrawArrays(depth, d.vertices, d.mode, d.first, d.count);
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  for (int i = 0; i < count; i++) {
+    const HeldDraw& d = Held[i];
+    GfxGlDrawArrays(d.state, d.vertices, d.mode, d.first, d.count);
+  }
+}
+
 }  // namespace
 
+void GfxGlHoldDepthFirst(const GfxState& s, GfxVertexBufferRec* b, GLenum mode, int start,
+                         int vertexCount) {
+  // Whatever came before goes first, as it would have.
+  GfxGlFlushBatch();
+  if (!Queue.empty() || HeldCount == MaxHeld) GfxGlFlushQueue();
+  Held[HeldCount++] = {s, b, mode, start, vertexCount};
+}
+
 void GfxGlFlushQueue() {
+  FlushDepthFirst();
   if (Queue.empty()) return;
   // A plain sort with the arrival as the last key is as stable as stable_sort,
   // and unlike it takes no buffer from the heap.

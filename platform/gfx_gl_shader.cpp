@@ -19,6 +19,9 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uTransform;
 uniform vec4 uEyeDepth;  // the world-view z column: view depth for the fog
 uniform vec2 uFogRange;  // start, end
+// Every program places a vertex exactly where every other does, so that a
+// depth-only pass and a colour pass with another program agree to the bit.
+invariant gl_Position;
 #if !WHITE
 out vec4 vColour;
 #endif

@@ -146,6 +146,62 @@ TEST_F(PresentScaling, WholeMultiplesAreCrispToTheEdge) {
   EXPECT_EQ(Shown(1600, 1019), Black);
 }
 
+// A picture where almost no pixel matches its neighbours: a point-filtered
+// texture of random colours laid texel for pixel over the back buffer.
+void DrawNoise() {
+  constexpr int W = 1024, H = 512;
+  std::vector<uint32_t> noise(static_cast<size_t>(W) * H);
+  uint32_t x = 2463534242u;
+  for (uint32_t& p : noise) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    p = 0xFF000000u | (x & 0xFFFFFFu);
+  }
+  GfxTexture t = GfxCreateTexture(W, H, 1, noise.data());
+  ASSERT_NE(t, nullptr);
+  GfxClear(GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, Grey, 1.0f);
+  GfxSetTexture(0, t);
+  GfxSetTextureFilter(GFX_FILTER_POINT, GFX_FILTER_POINT, GFX_FILTER_NONE);
+  Quad(0, 0, W, H, 0xFFFFFFFFu);
+  GfxSetTexture(0, nullptr);
+  GfxReleaseTexture(t);
+}
+
+TEST_F(PresentScaling, WholeMultiplesShowEveryPixelAsAnExactBlock) {
+  DrawNoise();
+  Read();
+  int alike = 0;
+  for (int x = 1; x < 640; x++) alike += At(x, 100) == At(x - 1, 100);
+  ASSERT_LT(alike, 10) << "the picture is not noise";
+  struct Case {
+    int w, h;
+    PresentScale scale;
+  } const cases[] = {
+      {640, 480, PRESENT_SMOOTH},     // 1 x, no bars
+      {1280, 960, PRESENT_SMOOTH},    // 2 x: smooth fits it exactly
+      {1920, 1080, PRESENT_INTEGER},  // 2 x between bars
+      {2000, 1500, PRESENT_INTEGER},  // 3 x, bars on every side
+      {700, 500, PRESENT_INTEGER},    // 1 x, off centre by odd amounts
+  };
+  for (const Case& c : cases) {
+    SetPresentScale(c.scale);
+    Present(c.w, c.h);
+    const PresentRect r = FitBackBuffer(c.w, c.h, c.scale);
+    ASSERT_TRUE(PresentIsWholeMultiple(r));
+    const int k = r.w / 640;
+    int wrong = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < c.h; y++)
+      for (int x = 0; x < c.w; x++) {
+        const bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+        const uint32_t expected = inside ? At((x - r.x) / k, (y - r.y) / k) : Black;
+        if (Shown(x, y) == expected) continue;
+        if (wrong++ == 0) firstX = x, firstY = y;
+      }
+    EXPECT_EQ(wrong, 0) << c.w << "x" << c.h << ": first at " << firstX << "," << firstY;
+  }
+}
+
 TEST_F(PresentScaling, DrawingAfterAPresentStillFillsTheBackBuffer) {
   // Presenting binds a window-sized target; the back buffer must get its own
   // viewport back, or a big window would draw only part of the next frame.

@@ -1,0 +1,119 @@
+// The scaling pass: the 640 x 480 back buffer into a rectangle of the
+// window.  A whole multiple is drawn as one textured rectangle sampled at
+// every window pixel's centre, nearest texel, which is what a nearest blit
+// does; but on Mesa's software rasterizer the blit runs a general program
+// per pixel, while a plain texture copy from a BGRA picture into a BGRA
+// window takes a fast path of its own, less than half the cost at 2 x.  For
+// smooth scaling that fast path filters with coarser weights than the blit
+// (texels off by up to 4 in 255), so smooth scaling stays a blit.
+#include "platform/gfx_gl_present.h"
+
+#include "platform/gfx_gl.h"
+
+namespace {
+
+GLuint Program = 0;
+GLuint Vao = 0;      // no attributes: the corners come from the vertex number
+GLuint Sampler = 0;  // nearest, clamped to the edge
+
+// Corners 0..3 of a strip over the viewport, the picture's rows bottom-up as
+// GL keeps them.
+const char* const VertexSource = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const FragmentSource = R"(#version 330 core
+uniform sampler2D uPicture;
+in vec2 vUv;
+out vec4 fragColour;
+void main() { fragColour = texture(uPicture, vUv); }
+)";
+
+GLuint CompileStage(GLenum type, const char* source) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint Link() {
+  GLuint vs = CompileStage(GL_VERTEX_SHADER, VertexSource);
+  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, FragmentSource);
+  GLuint id = 0;
+  if (vs && fs) {
+    id = glCreateProgram();
+    glAttachShader(id, vs);
+    glAttachShader(id, fs);
+    glLinkProgram(id);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      glDeleteProgram(id);
+      id = 0;
+    }
+  }
+  if (vs) glDeleteShader(vs);
+  if (fs) glDeleteShader(fs);
+  return id;
+}
+
+}  // namespace
+
+bool GfxGlCreatePresent() {
+  GfxGlDestroyPresent();
+  Program = Link();
+  if (!Program) return false;
+  glUseProgram(Program);
+  glUniform1i(glGetUniformLocation(Program, "uPicture"), 0);
+  glGenVertexArrays(1, &Vao);
+  glGenSamplers(1, &Sampler);
+  glSamplerParameteri(Sampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glSamplerParameteri(Sampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glSamplerParameteri(Sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(Sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  GfxGlInvalidateState();  // the program changed
+  return true;
+}
+
+void GfxGlDestroyPresent() {
+  if (Program) glDeleteProgram(Program);
+  if (Vao) glDeleteVertexArrays(1, &Vao);
+  if (Sampler) glDeleteSamplers(1, &Sampler);
+  Program = 0;
+  Vao = 0;
+  Sampler = 0;
+}
+
+void GfxGlDrawPicture(int x, int y, int w, int h, bool smooth) {
+  if (smooth || !Program) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GfxGl.framebuffer);
+    glBlitFramebuffer(0, 0, GfxGl.width, GfxGl.height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
+                      smooth ? GL_LINEAR : GL_NEAREST);
+    return;
+  }
+  // A copy: nothing tested, culled or mixed on the way.
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(x, y, w, h);
+  glUseProgram(Program);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, GfxGl.colour);
+  glBindSampler(0, Sampler);
+  glBindVertexArray(Vao);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glBindVertexArray(GfxGl.vao);
+  GfxGlInvalidateState();  // program, texture, sampler and switches all changed
+}
