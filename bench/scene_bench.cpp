@@ -377,8 +377,8 @@ void BM_SortEffects(benchmark::State& state) {
 }
 BENCHMARK(BM_SortEffects)->Unit(benchmark::kMicrosecond);
 
-// The same frame one part at a time.
-void Part(benchmark::State& state, void (*draw)()) {
+// The same frame one piece at a time.
+void BM_FramePiece(benchmark::State& state, void (*draw)()) {
   if (!OpenDevice()) {
     state.SkipWithError("no offscreen GL device");
     return;
@@ -393,9 +393,9 @@ void Effects() {
   DrawEffects();
 }
 void ClearOnly() {}
-BENCHMARK_CAPTURE(Part, characters, Characters)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Part, pickups, Pickups)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Part, effects, Effects)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Part, clear_only, ClearOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FramePiece, characters, Characters)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FramePiece, pickups, Pickups)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FramePiece, effects, Effects)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FramePiece, clear_only, ClearOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
