@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/headless_game.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "core/config.h"
@@ -13,21 +14,19 @@
 #include "platform/gfx.h"
 #include "platform/os.h"
 
+// The staged tree the benchmarks run in: build/stage beside build/bench.
+inline std::string BenchStageDir() {
+  char dir[OsPathSize];
+  if (!OsExecutableDir(dir, sizeof dir)) return "stage";
+  return std::string(dir) + "/../stage";
+}
+
 inline bool SetUpGameIn(const std::string& stage, bool offscreenGl) {
   static int state = 0;  // 0 not tried, 1 ready, 2 failed
   if (state) return state == 1;
   state = 2;
   if (chdir(stage.c_str()) != 0) return false;
-  OsUseHeadless();
-  OsHeadlessReset();
-  OsHeadlessSetQuiet(true);
-  if (offscreenGl)
-    GfxUseOffscreenGl();
-  else
-    GfxUseRecording();
-  Running = 1;
-  static int instance;
-  AppInstance = &instance;
+  UseHeadlessGame(offscreenGl);
   if (!ReadConfig("config.dat")) return false;
   ConfigData.SoundOn = 0;
   if (!CreateGameWindow() || !StartDisplay()) return false;

@@ -5,9 +5,7 @@
 // drawing threads too), main_ms the game's own thread; a drawn list frame
 // costs that plus the present.
 #include <benchmark/benchmark.h>
-#include <limits.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -21,15 +19,6 @@
 
 namespace {
 
-std::string StageDir() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return "stage";
-  path[n] = '\0';
-  std::string dir = path;
-  return dir.substr(0, dir.rfind('/')) + "/../stage";
-}
-
 double ThreadCpuMs() {
   timespec t;
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -38,7 +27,7 @@ double ThreadCpuMs() {
 
 // The list with `row`'s demo behind it, `frames` frames in.
 bool OpenList(int row, int frames) {
-  if (!SetUpGameIn(StageDir(), true)) return false;
+  if (!SetUpGameIn(BenchStageDir(), true)) return false;
   // The list picks its demo from the generator; a seed that picks `row`.
   for (uint32_t seed = 1; seed < 1000; seed++) {
     SeedRandom(seed);

@@ -10,9 +10,7 @@
 // one texture an item.  Each reports the heap in use and the process's peak resident set
 // after it.  Runs in the staged tree beside bench/.
 #include <benchmark/benchmark.h>
-#include <limits.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -36,16 +34,7 @@
 
 namespace {
 
-std::string StageDir() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return "stage";
-  path[n] = '\0';
-  std::string dir = path;
-  return dir.substr(0, dir.rfind('/')) + "/../stage";
-}
-
-bool SetUpGame() { return SetUpGameIn(StageDir(), true); }
+bool SetUpGame() { return SetUpGameIn(BenchStageDir(), true); }
 
 void Load(int row) {
   CurrentMission = row;

@@ -7,8 +7,6 @@
 // staged tree beside bench/ (or SELKHAR_SIM names the selkhar-sim in it);
 // SELKHAR_SIM_MISSION picks the row instead of the search.
 #include <benchmark/benchmark.h>
-#include <limits.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,13 +39,7 @@ constexpr int BenchFrames = 600;
 
 std::string SimPath() {
   if (const char* env = std::getenv("SELKHAR_SIM")) return env;
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return "selkhar-sim";
-  path[n] = '\0';
-  std::string dir = path;
-  dir = dir.substr(0, dir.rfind('/'));
-  return dir + "/../stage/selkhar-sim";
+  return BenchStageDir() + "/selkhar-sim";
 }
 
 // The summary of one run, or "" when it failed.

@@ -19,7 +19,6 @@ Grenade Grenades[MaxGrenades];
 
 namespace {
 
-constexpr float BlastReach = 7.5f;
 constexpr int SoundExplosion = 7;
 
 int R(int n) { return Random() % n; }
@@ -68,13 +67,6 @@ void FireAndSmoke(Vec3 p) {
                .texture = EffectSmokeTexture});
 }
 
-struct BlastPart {
-  float height;  // above the feet
-  float damage;  // per unit of distance inside the reach
-  float push;
-};
-constexpr BlastPart BlastParts[2] = {{0.2f, 11.333334f, 0.021333333f},
-                                     {1.8f, 14.000001f, 0.016f}};
 
 void HurtCharacter(int j, Vec3 p, bool byPlayer) {
   Human& c = Humans[j];

@@ -5,6 +5,17 @@
 
 constexpr int MaxGrenades = 24;
 
+// How far a blast reaches, and what it does to a body: each part is hurt
+// and pushed by so much a unit of distance inside the reach.
+constexpr float BlastReach = 7.5f;
+struct BlastPart {
+  float height;  // above the feet
+  float damage;  // per unit of distance inside the reach
+  float push;
+};
+constexpr BlastPart BlastParts[2] = {{0.2f, 11.333334f, 0.021333333f},
+                                     {1.8f, 14.000001f, 0.016f}};
+
 struct Grenade {
   float x, y, z;
   float vx, vy, vz;  // per frame

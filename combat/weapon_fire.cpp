@@ -84,7 +84,7 @@ void FireBullets(int i, const WeaponSpec& w, int weapon) {
     return;
   }
   // A ring of pellets around one shared scatter, opening out and closing in.
-  const int power = static_cast<int>(static_cast<float>(WeaponTable[WeaponShotgun].power) * 0.26666668f);
+  const int power = static_cast<int>(static_cast<float>(WeaponTable[WeaponShotgun].power) * PelletPowerShare);
   const float e1 = Scatter(s);
   const float e2 = Scatter(s);
   float rho = static_cast<float>(Random() % 10) * 0.00017453288f;

@@ -9,6 +9,8 @@
 constexpr float SpreadStep = 0.0026179934f;
 // Frames a weapon change takes.
 constexpr int ChangeFrames = 10;
+// A pellet of the shotgun carries this share of its power.
+constexpr float PelletPowerShare = 0.26666668f;
 
 // Runs the weapon steps of character i (state 2, 3 or 5), after its motion
 // and before its death test.

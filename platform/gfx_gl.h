@@ -52,6 +52,10 @@ bool GfxGlApplyState(const GfxState& s, bool opaqueVertices = false);
 void GfxGlSetLayout(GfxVertexFormat format, GLsizeiptr offset);
 GLenum GfxGlMode(GfxPrimitive p);
 int GfxGlProgramKey(const GfxState& s);  // which program a state draws with
+// A one-level colour texture to draw into, stored BGRA as a window's buffer is.
+GLuint GfxGlCreateColourTexture(int width, int height);
+// A program of the two stages' sources, linked; 0 when either fails.
+GLuint GfxGlLinkProgram(const char* vertexSource, const char* fragmentSource);
 // Draws what is held back: the opaque draws from vertex buffers, depth first,
 // then the opaque indexed draws grouped by program and texture.
 void GfxGlFlushQueue();

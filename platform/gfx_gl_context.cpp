@@ -217,11 +217,7 @@ bool GfxPresentInto(int w, int h, uint32_t* argb) {
   GfxGlFlush();
   // A framebuffer of the window's size stands in for the window, BGRA as a
   // window's buffer is.
-  GLuint colour = 0, target = 0;
-  glGenTextures(1, &colour);
-  glBindTexture(GL_TEXTURE_2D, colour);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  GLuint colour = GfxGlCreateColourTexture(w, h), target = 0;
   glGenFramebuffers(1, &target);
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);

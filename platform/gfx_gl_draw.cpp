@@ -21,10 +21,9 @@ struct Applied {
 Applied Now;
 GfxGlProgram Programs[GfxGlShaderCount];
 
-GLuint Compile(GLenum type, const std::string& source) {
+GLuint Compile(GLenum type, const char* source) {
   GLuint s = glCreateShader(type);
-  const char* text = source.c_str();
-  glShaderSource(s, 1, &text, nullptr);
+  glShaderSource(s, 1, &source, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -35,26 +34,34 @@ GLuint Compile(GLenum type, const std::string& source) {
   return s;
 }
 
+}  // namespace
+
+GLuint GfxGlLinkProgram(const char* vertexSource, const char* fragmentSource) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+  GLuint id = 0;
+  if (vs && fs) {
+    id = glCreateProgram();
+    glAttachShader(id, vs);
+    glAttachShader(id, fs);
+    glLinkProgram(id);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      glDeleteProgram(id);
+      id = 0;
+    }
+  }
+  if (vs) glDeleteShader(vs);
+  if (fs) glDeleteShader(fs);
+  return id;
+}
+
+namespace {
+
 bool Build(const GfxGlShaderKey& key, GfxGlProgram* p) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, GfxGlVertexSource(key));
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, GfxGlFragmentSource(key));
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return false;
-  }
-  GLuint id = glCreateProgram();
-  glAttachShader(id, vs);
-  glAttachShader(id, fs);
-  glLinkProgram(id);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(id, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    glDeleteProgram(id);
-    return false;
-  }
+  GLuint id = GfxGlLinkProgram(GfxGlVertexSource(key).c_str(), GfxGlFragmentSource(key).c_str());
+  if (!id) return false;
   *p = GfxGlProgram{};
   p->id = id;
   p->uTransform = glGetUniformLocation(id, "uTransform");

@@ -8,6 +8,18 @@
 
 GfxGlObjects GfxGl;
 
+GLuint GfxGlCreateColourTexture(int width, int height) {
+  // Asked for as BGRA bytes with no sized format, Mesa stores it as BGRA:
+  // the layout of a window's own buffer and of every read-back, so copies
+  // need no swizzle.
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  return name;
+}
+
 namespace {
 
 constexpr GLsizeiptr StreamBytes = 1 << 20;
@@ -49,13 +61,8 @@ bool HaveTextureStorage() {
 bool CreateBackBuffer(int width, int height) {
   GfxGl.width = width;
   GfxGl.height = height;
-  // A texture, so that the scaling pass can sample it.  Asked for as BGRA
-  // bytes with no sized format, Mesa stores it as BGRA: the layout of the
-  // window's own buffer and of every read-back, so copies need no swizzle.
-  glGenTextures(1, &GfxGl.colour);
-  glBindTexture(GL_TEXTURE_2D, GfxGl.colour);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  // A texture, so that the scaling pass can sample it.
+  GfxGl.colour = GfxGlCreateColourTexture(width, height);
   glGenRenderbuffers(1, &GfxGl.depth);
   glBindRenderbuffer(GL_RENDERBUFFER, GfxGl.depth);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);

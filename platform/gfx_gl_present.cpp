@@ -34,45 +34,11 @@ out vec4 fragColour;
 void main() { fragColour = texture(uPicture, vUv); }
 )";
 
-GLuint CompileStage(GLenum type, const char* source) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-GLuint Link() {
-  GLuint vs = CompileStage(GL_VERTEX_SHADER, VertexSource);
-  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, FragmentSource);
-  GLuint id = 0;
-  if (vs && fs) {
-    id = glCreateProgram();
-    glAttachShader(id, vs);
-    glAttachShader(id, fs);
-    glLinkProgram(id);
-    GLint ok = 0;
-    glGetProgramiv(id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      glDeleteProgram(id);
-      id = 0;
-    }
-  }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
-  return id;
-}
-
 }  // namespace
 
 bool GfxGlCreatePresent() {
   GfxGlDestroyPresent();
-  Program = Link();
+  Program = GfxGlLinkProgram(VertexSource, FragmentSource);
   if (!Program) return false;
   glUseProgram(Program);
   glUniform1i(glGetUniformLocation(Program, "uPicture"), 0);

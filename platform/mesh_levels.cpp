@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 #include "platform/mesh_simplify.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/mesh_slots.h"
+#include "kit/image.h"
 #include "platform/mesh_blend.h"
 #include "platform/mesh_far_file.h"
 #include "platform/mesh_levels.h"
@@ -20,13 +21,6 @@
 FILE* OsOpenFile(const char* path, const char* mode) { return std::fopen(path, mode); }
 
 namespace {
-
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
-}
 
 // The copies exactly as a load makes them, under the model's checksum.
 MeshFarRecord Record(const std::vector<MeshLevelVertex>& vertices,
@@ -91,7 +85,7 @@ int main(int argc, char** argv) {
                     MeshBlendWeight, &blended);
       records.push_back(Record(blended, indices));
     }
-    if (!WriteFile(path + ".far", MeshEncodeFarCopies(records))) {
+    if (!kit::WriteBytes(path + ".far", MeshEncodeFarCopies(records))) {
       std::fprintf(stderr, "gen_far_copies: could not write %s.far\n", path.c_str());
       return 1;
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/image.h"
 #include "platform/image.h"
 #include "platform/image_mips.h"
 
@@ -24,13 +25,6 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>* bytes) {
   bool ok = std::ferror(f) == 0;
   std::fclose(f);
   return ok;
-}
-
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
 }
 
 // The generated pictures are 24-bit bitmaps and 32-bit surfaces.
@@ -60,7 +54,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (!ImageEncodeChain(image.pixels.data(), image.width, image.height, levels, &chain) ||
-        !WriteFile(path + ".mip", chain)) {
+        !kit::WriteBytes(path + ".mip", chain)) {
       std::fprintf(stderr, "gen_mips: could not write %s.mip\n", path.c_str());
       return 1;
     }

@@ -57,7 +57,7 @@ static void Put32(std::vector<uint8_t>& b, uint32_t v) {
   Put16(b, v >> 16);
 }
 
-static bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   MakeParentDirs(path);
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {
@@ -100,7 +100,7 @@ bool WriteBmp24(const std::string& path, const Image& img) {
     }
     while (b.size() - start < row) b.push_back(0);
   }
-  return WriteFile(path, b);
+  return WriteBytes(path, b);
 }
 
 bool WriteDds32(const std::string& path, const Image& img) {
@@ -131,7 +131,7 @@ bool WriteDds32(const std::string& path, const Image& img) {
     b.push_back(ToByte(c.r));
     b.push_back(ToByte(c.a));
   }
-  return WriteFile(path, b);
+  return WriteBytes(path, b);
 }
 
 // PNG with stored (uncompressed) deflate blocks: no zlib needed.
@@ -205,7 +205,7 @@ bool WritePng(const std::string& path, const Image& img) {
   Chunk(out, "IHDR", ihdr);
   Chunk(out, "IDAT", z);
   Chunk(out, "IEND", {});
-  return WriteFile(path, out);
+  return WriteBytes(path, out);
 }
 
 void BlendPixel(Image& img, int x, int y, Rgba c, float cover) {

@@ -40,6 +40,8 @@ uint8_t ToByte(float v);
 
 // Creates every missing directory of the file's path.
 bool MakeParentDirs(const std::string& path);
+// Writes a whole file, its folders made first; false (and a line on stderr) when it cannot.
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool WriteBmp24(const std::string& path, const Image& img);
 bool WriteDds32(const std::string& path, const Image& img);
 bool WritePng(const std::string& path, const Image& img);

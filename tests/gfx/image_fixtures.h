@@ -228,4 +228,16 @@ inline Bytes ColourBlock(uint32_t c0, uint32_t c1) {
   return b;
 }
 
+// A picture whose every texel differs, alpha too unless `opaque` (as a
+// 24-bit bitmap is).
+inline std::vector<uint32_t> Noise(int w, int h, uint32_t seed, bool opaque = false) {
+  std::vector<uint32_t> p(static_cast<size_t>(w) * h);
+  uint32_t s = seed;
+  for (uint32_t& c : p) {
+    s = s * 214013u + 2531011u;
+    c = (s ^ (s >> 13)) | (opaque ? 0xFF000000u : 0u);
+  }
+  return p;
+}
+
 }  // namespace fixtures

@@ -12,21 +12,13 @@
 
 #include "gl_fixture.h"
 #include "image_fixtures.h"
+#include "scratch_folder.h"
 #include "platform/image.h"
 #include "platform/image_mips.h"
 
 namespace {
 
-// A picture whose every texel differs, alpha included.
-std::vector<uint32_t> Noise(int w, int h, uint32_t seed) {
-  std::vector<uint32_t> p(static_cast<size_t>(w) * h);
-  uint32_t s = seed;
-  for (uint32_t& c : p) {
-    s = s * 214013u + 2531011u;
-    c = s ^ (s >> 13);
-  }
-  return p;
-}
+using fixtures::Noise;
 
 std::vector<uint32_t> Halve(const std::vector<uint32_t>& src, int w, int h) {
   std::vector<uint32_t> out(static_cast<size_t>(ImageHalfSide(w)) * ImageHalfSide(h));
@@ -120,30 +112,8 @@ TEST(ImageMips, ChainFileThatDoesNotFitItsPictureIsPassedOver) {
             0);
 }
 
-// A scratch folder of files written by the test.
-struct TempDir {
-  TempDir() {
-    char dir[] = "/tmp/selkhar-mips-XXXXXX";
-    if (mkdtemp(dir)) path = dir;
-  }
-  ~TempDir() {
-    if (!path.empty() && std::system(("rm -rf '" + path + "'").c_str()) != 0) std::perror("rm");
-  }
-  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    std::string file = path + "/" + name;
-    FILE* f = std::fopen(file.c_str(), "wb");
-    EXPECT_NE(f, nullptr) << file;
-    if (f) {
-      std::fwrite(bytes.data(), 1, bytes.size(), f);
-      std::fclose(f);
-    }
-    return file;
-  }
-  std::string path;
-};
-
 TEST(ImageChainFiles, LevelsComeFromTheFileBesideThePictureUpToWhatIsWanted) {
-  TempDir dir;
+  fixtures::ScratchFolder dir;
   ASSERT_FALSE(dir.path.empty());
   const std::vector<uint32_t> p = Noise(16, 8, 4);
   const uint64_t sum = ImageSumPixels(p.data(), p.size()).checksum;
@@ -188,7 +158,7 @@ class GlTextureLevels : public GlPixels {
 };
 
 TEST_F(GlTextureLevels, ChainFileLevelsReachTheDeviceAndTheRestAreMadeFromThem) {
-  TempDir dir;
+  fixtures::ScratchFolder dir;
   ASSERT_FALSE(dir.path.empty());
   const int w = 8, h = 4;
   std::vector<uint32_t> rgb = Noise(w, h, 5);

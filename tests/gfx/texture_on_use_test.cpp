@@ -12,6 +12,7 @@
 
 #include "gl_fixture.h"
 #include "image_fixtures.h"
+#include "scratch_folder.h"
 #include "platform/gfx_internal.h"
 #include "platform/gfx_recording.h"
 #include "platform/image.h"
@@ -19,42 +20,15 @@
 
 namespace {
 
-std::vector<uint32_t> Opaque(int w, int h, uint32_t seed) {
-  std::vector<uint32_t> p(static_cast<size_t>(w) * h);
-  uint32_t s = seed;
-  for (uint32_t& c : p) {
-    s = s * 214013u + 2531011u;
-    c = (s ^ (s >> 13)) | 0xFF000000u;  // a 24-bit bitmap is opaque
-  }
-  return p;
-}
+// A 24-bit bitmap is opaque.
+std::vector<uint32_t> Opaque(int w, int h, uint32_t seed) { return fixtures::Noise(w, h, seed, true); }
 
-struct Folder {
-  Folder() {
-    char dir[] = "/tmp/selkhar-on-use-XXXXXX";
-    if (mkdtemp(dir)) path = dir;
-  }
-  ~Folder() {
-    if (!path.empty() && std::system(("rm -rf '" + path + "'").c_str()) != 0) std::perror("rm");
-  }
-  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    std::string file = path + "/" + name;
-    FILE* f = std::fopen(file.c_str(), "wb");
-    EXPECT_NE(f, nullptr) << file;
-    if (f) {
-      std::fwrite(bytes.data(), 1, bytes.size(), f);
-      std::fclose(f);
-    }
-    return file;
-  }
-  std::string path;
-};
 
 // An 8 x 4 picture with a chain file whose level 1 is not the filter's, so
 // the levels show where they came from.
 struct Crate {
   static constexpr int W = 8, H = 4;
-  explicit Crate(const Folder& dir) : pixels(Opaque(W, H, 11)) {
+  explicit Crate(const fixtures::ScratchFolder& dir) : pixels(Opaque(W, H, 11)) {
     path = dir.Write("crate.bmp", fixtures::Bmp({}, pixels, W, H));
     std::vector<uint8_t> chain;
     EXPECT_TRUE(ImageEncodeChain(pixels.data(), W, H, 2, &chain));
@@ -102,7 +76,7 @@ class GlTextureOnUse : public GlPixels {
 };
 
 TEST_F(GlTextureOnUse, FirstDrawFillsItWithWhatALoadAtOnceHolds) {
-  Folder dir;
+  fixtures::ScratchFolder dir;
   ASSERT_FALSE(dir.path.empty());
   Crate crate(dir);
   GfxTexture later = ImageLoadTextureOnUse(crate.path.c_str(), 0);
@@ -127,7 +101,7 @@ TEST_F(GlTextureOnUse, FirstDrawFillsItWithWhatALoadAtOnceHolds) {
 TEST_F(GlTextureOnUse, KeepsTheNameOfItsMakingOrder) {
   // Held-back draws are grouped by name: a texture filled late must still
   // sort where it was made, or draws of equal depth change places.
-  Folder dir;
+  fixtures::ScratchFolder dir;
   ASSERT_FALSE(dir.path.empty());
   Crate crate(dir);
   GfxTexture first = ImageLoadTextureOnUse(crate.path.c_str(), 0);
@@ -159,7 +133,7 @@ TEST_F(GlTextureOnUse, AFileChangedSinceLeavesItEmptyForGood) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Folder dir;
+    fixtures::ScratchFolder dir;
     ASSERT_FALSE(dir.path.empty());
     Crate crate(dir);
     GfxTexture t = ImageLoadTextureOnUse(crate.path.c_str(), 0);
@@ -203,7 +177,7 @@ class RecordedTextureOnUse : public ::testing::Test {
 };
 
 TEST_F(RecordedTextureOnUse, FilledOnceAtTheFirstUseOfAnyKind) {
-  Folder dir;
+  fixtures::ScratchFolder dir;
   ASSERT_FALSE(dir.path.empty());
   Crate crate(dir);
   GfxRecordingClear();

@@ -407,7 +407,9 @@ Goal SearchGoal() {
   return g;
 }
 
-Goal ChooseGoal(bool quiet) {
+// What to make for next.  In a lull (nobody seen for a while) a detour for a
+// better weapon is safe.
+Goal ChooseGoal(bool lull) {
   const Human& p = Me();
   // A free hand and a weapon close by: take it (not while carrying the case,
   // which fills the hand until it is delivered).
@@ -424,7 +426,7 @@ Goal ChooseGoal(bool quiet) {
       return g;
     }
   }
-  if (quiet && p.weapon[p.slot] != 0) {
+  if (lull && p.weapon[p.slot] != 0) {
     Goal g = BetterWeaponInSight();
     if (g.kind != GoalNone) return g;
   }
@@ -743,17 +745,13 @@ int RunAutopilot(const AutopilotOptions& o) {
                       Pickups[goal.who].weapon == goal.weapon && target < 0 && f - lastSight >= QuietFrames &&
                       std::hypot(goal.at.x - p.x, goal.at.z - p.z) < DropNear;
       if (p.state == HumanActive) {
-        if (swapping && p.weapon[goal.giveUp] != 0) {
-          // The weaker weapon in hand, then let go: the better one is taken
-          // only into an empty hand.
-          if (p.slot != goal.giveUp) {
-            in.Hold(change, (f & 1) == 0);
-          } else {
-            in.Hold(drop, (f & 1) == 0);
-            LetGo = p.weapon[p.slot];
-          }
-        } else if (swapping && p.slot != goal.giveUp) {
+        // The hand to free in hand, then let go: the better weapon is taken
+        // only into an empty hand.
+        if (swapping && p.slot != goal.giveUp) {
           in.Hold(change, (f & 1) == 0);
+        } else if (swapping && p.weapon[goal.giveUp] != 0) {
+          in.Hold(drop, (f & 1) == 0);
+          LetGo = p.weapon[p.slot];
         } else if (p.weapon[p.slot] == 0 || p.weapon[p.slot] == WeaponCase || !HasRounds(p, p.slot)) {
           bool wantsCase = goal.kind == GoalPickup && goal.who >= 0 && Pickups[goal.who].weapon == WeaponCase;
           bool wantsPickup = goal.kind == GoalPickup && !wantsCase;

@@ -38,13 +38,8 @@ int BadArguments(const std::string& message) {
 }
 
 std::string ExecutableDir() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  path[n] = '\0';
-  std::string p = path;
-  size_t slash = p.rfind('/');
-  return slash == std::string::npos ? "." : p.substr(0, slash);
+  char dir[OsPathSize];
+  return OsExecutableDir(dir, sizeof dir) ? dir : ".";
 }
 
 // The data tree beside the sim (a staged tree), else an installed game's.

@@ -32,19 +32,6 @@
 #include "world/briefing.h"
 #include "world/mission.h"
 
-void UseHeadlessGame(bool render) {
-  OsUseHeadless();
-  OsHeadlessReset();
-  OsHeadlessSetQuiet(true);
-  if (render)
-    GfxUseOffscreenGl();
-  else
-    GfxUseRecording();
-  Running = 1;
-  static int instance;
-  AppInstance = &instance;
-}
-
 namespace {
 
 // The game's messages, each once, with what the run was loading.

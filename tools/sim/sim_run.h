@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/headless_game.h"
 #include "app/replay_file.h"
 #include "tools/sim/input_script.h"
 #include "tools/sim/sim_options.h"
@@ -15,10 +16,6 @@ constexpr int SimBadArguments = 2;
 constexpr int SimMemoryGrew = 3;  // --rss-check found the resident set grown
 // How far the resident set may grow over a --rss-check run.
 constexpr long SimRssGrowthLimitKb = 1024;
-
-// The headless os with the recording device (or the offscreen GL device to
-// render), and the run able to stop the game as the message loop would.
-void UseHeadlessGame(bool render);
 
 // Runs in the working directory (the data tree, already entered); prints
 // the summary on stdout and the game's messages on stderr.  `outDir` is

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "combat/grenades.h"
+#include "combat/weapons.h"
 #include "data/weapons.h"
 
 namespace {
@@ -9,7 +11,7 @@ namespace {
 // A body hit does the round's power and 0-7 more on top.
 constexpr float BodyHitExtra = 3.5f;
 // A grenade bursting two units off: body and head both in the blast.
-constexpr float GrenadeDamage = (7.5f - 2.0f) * (11.333334f + 14.000001f);
+constexpr float GrenadeDamage = (BlastReach - 2.0f) * (BlastParts[0].damage + BlastParts[1].damage);
 // A semi-automatic weapon fires only as fast as the trigger is pressed.
 constexpr int PressFrames = 6;
 // Of a shotgun's pellets, at fighting range about half strike the body.
@@ -18,8 +20,8 @@ constexpr float ShotgunStrikes = 0.5f;
 float RoundDamage(int n) {
   const WeaponSpec& s = WeaponTable[n];
   if (n == WeaponLauncher) return GrenadeDamage;
-  // A shotgun's pellets each carry about a quarter of its power.
-  if (n == WeaponShotgun) return (static_cast<int>(s.power * 0.26666668f) + BodyHitExtra) * PelletCount * ShotgunStrikes;
+  if (n == WeaponShotgun)
+    return (static_cast<int>(s.power * PelletPowerShare) + BodyHitExtra) * PelletCount * ShotgunStrikes;
   return s.power + BodyHitExtra;
 }
 
