@@ -1,5 +1,7 @@
 #include "gl_fixture.h"
 
+#include "platform/image_mips.h"
+
 bool GlPixels::ready_ = false;
 
 void GlPixels::SetUpTestSuite() {
@@ -44,6 +46,17 @@ void GlPixels::LookAlongZ() {
   GfxSetTransform(GFX_VIEW, MatrixLookAtLH({0, 0, 0}, {0, 0, 1}, {0, 1, 0}));
   GfxSetTransform(GFX_PROJECTION,
                   MatrixPerspectiveFovLH(65.0f * 0.017453289f, 1.3333334f, 0.1f, 80.0f));
+}
+
+std::vector<uint32_t> GlPixels::Level(GfxTexture t, int level) {
+  int w = GfxTextureWidth(t), h = GfxTextureHeight(t);
+  for (int i = 0; i < level; i++) {
+    w = ImageHalfSide(w);
+    h = ImageHalfSide(h);
+  }
+  std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+  EXPECT_TRUE(GfxReadTextureLevel(t, level, out.data()));
+  return out;
 }
 
 GfxTexture GlPixels::Solid(uint32_t argb) {

@@ -19,6 +19,8 @@ class GlPixels : public ::testing::Test {
   static void LookAlongZ();
   // A 2 x 2 texture of one colour.
   static GfxTexture Solid(uint32_t argb);
+  // What the device holds in one level of a texture.
+  static std::vector<uint32_t> Level(GfxTexture t, int level);
   // Reads the back buffer; pixel (x, y) of the 640 x 480 screen.
   void Read();
   uint32_t At(int x, int y) const { return pixels_[static_cast<size_t>(y) * 640 + x]; }

@@ -143,19 +143,7 @@ TEST(ImageChainFiles, LevelsComeFromTheFileBesideThePictureUpToWhatIsWanted) {
 // The levels a loaded texture holds on the device: the chain file's when it
 // matches (here made unlike the filter, so they show where they came from),
 // the filter's where the file stops or does not match.
-class GlTextureLevels : public GlPixels {
- protected:
-  static std::vector<uint32_t> Level(GfxTexture t, int level) {
-    int w = GfxTextureWidth(t), h = GfxTextureHeight(t);
-    for (int i = 0; i < level; i++) {
-      w = ImageHalfSide(w);
-      h = ImageHalfSide(h);
-    }
-    std::vector<uint32_t> out(static_cast<size_t>(w) * h);
-    EXPECT_TRUE(GfxReadTextureLevel(t, level, out.data()));
-    return out;
-  }
-};
+class GlTextureLevels : public GlPixels {};
 
 TEST_F(GlTextureLevels, ChainFileLevelsReachTheDeviceAndTheRestAreMadeFromThem) {
   fixtures::ScratchFolder dir;

@@ -23,7 +23,6 @@ namespace {
 // A 24-bit bitmap is opaque.
 std::vector<uint32_t> Opaque(int w, int h, uint32_t seed) { return fixtures::Noise(w, h, seed, true); }
 
-
 // An 8 x 4 picture with a chain file whose level 1 is not the filter's, so
 // the levels show where they came from.
 struct Crate {
@@ -44,16 +43,6 @@ struct Crate {
 
 class GlTextureOnUse : public GlPixels {
  protected:
-  static std::vector<uint32_t> Level(GfxTexture t, int level) {
-    int w = GfxTextureWidth(t), h = GfxTextureHeight(t);
-    for (int i = 0; i < level; i++) {
-      w = ImageHalfSide(w);
-      h = ImageHalfSide(h);
-    }
-    std::vector<uint32_t> out(static_cast<size_t>(w) * h);
-    EXPECT_TRUE(GfxReadTextureLevel(t, level, out.data()));
-    return out;
-  }
   // The texture over an 8 x 4 block at (x, 0), one texel a pixel.
   static void Block(GfxTexture t, float x) {
     GfxSetTexture(0, t);
