@@ -20,18 +20,13 @@ const char* const SkinFileNames[SkinCount] = {
 namespace {
 
 // The skins decoded so far, by skin number, and the load that last used
-// each.  A restart or the next mission takes the skins it shares with the
-// ones before from here instead of decoding them again; no more are kept
-// than one mission can show, the ones used longest ago going first.
+// each.  A restart or the next mission takes the skins it shares with the one
+// before from here instead of decoding them again; the others go before any
+// new one is decoded, so the memory of two missions' skins is never held at
+// once.
 GfxTexture Kept[SkinCount];
 unsigned LastUsed[SkinCount];
 unsigned Loads = 0;
-
-int KeptCount() {
-  int n = 0;
-  for (GfxTexture t : Kept) n += t != nullptr;
-  return n;
-}
 
 void Drop(int skin) {
   if (GfxGetTexture(0) == Kept[skin]) GfxSetTexture(0, nullptr);
@@ -49,6 +44,17 @@ GfxTexture KeptSkin(int skin) {
   return Kept[skin];
 }
 
+// The skins of the occupied character slots.
+void WantedSkins(bool wanted[SkinCount]) {
+  for (int s = 0; s < SkinCount; s++) wanted[s] = false;
+  for (int i = 0; i < MaxHumans; i++) {
+    const Human& h = Humans[i];
+    if (h.state == HumanFree || !ValidHumanType(h.type)) continue;
+    int skin = HumanTypeTable[h.type].skin;
+    if (skin >= 0 && skin < SkinCount) wanted[skin] = true;
+  }
+}
+
 }  // namespace
 
 void LoadSkinTextures() {
@@ -56,6 +62,10 @@ void LoadSkinTextures() {
   for (uint8_t& s : SkinTextureMap) s = SkinNotLoaded;
   for (int slot = FirstSkinSlot; slot < FirstSkinSlot + SkinSlotCount; slot++)
     ReleaseTextureSlot(slot);
+  bool wanted[SkinCount];
+  WantedSkins(wanted);
+  for (int s = 0; s < SkinCount; s++)
+    if (Kept[s] && !wanted[s]) Drop(s);
   for (int i = 0; i < MaxHumans; i++) {
     const Human& h = Humans[i];
     if (h.state == HumanFree || !ValidHumanType(h.type)) continue;
@@ -72,14 +82,9 @@ void LoadSkinTextures() {
     TextureSlots[slot] = KeptSkin(skin);
     SkinTextureMap[skin] = static_cast<uint8_t>(slot);
   }
-  while (KeptCount() > SkinSlotCount) {
-    int oldest = -1;
-    for (int s = 0; s < SkinCount; s++)
-      if (Kept[s] && LastUsed[s] != Loads && (oldest < 0 || LastUsed[s] < LastUsed[oldest]))
-        oldest = s;
-    if (oldest < 0) break;
-    Drop(oldest);
-  }
+  // A kept skin of a character past the tenth skin has no slot this time.
+  for (int s = 0; s < SkinCount; s++)
+    if (Kept[s] && LastUsed[s] != Loads) Drop(s);
 }
 
 bool SkinTextureKept(GfxTexture texture) {

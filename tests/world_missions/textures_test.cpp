@@ -172,16 +172,17 @@ TEST_F(MissionTextures, SkinsAreDecodedOnceAndKeptWhileMissionsUseThem) {
     return GfxRecordingCount("CreateTexture");
   };
   const int map = show({});  // what a mission creates besides skins
+  const int base = GfxRecordingLiveTextures();
   const struct {
     std::vector<int> shown;
     int decoded;  // skins made this load
   } loads[] = {
       {{0, 1, 2}, 3},
       {{0, 1, 2}, 0},                   // the restart
-      {{2, 3}, 1},                      // the next mission shares one
-      {{4, 5, 6, 7, 8, 9, 10, 11}, 8},  // twelve made: the two used longest ago go,
-      {{3, 2}, 0},                      // not these,
-      {{0}, 1},                         // but this one
+      {{2, 3}, 1},                      // the next mission shares one, 0 and 1 go
+      {{4, 5, 6, 7, 8, 9, 10, 11}, 8},  // nothing shared: all new
+      {{11, 3}, 1},                     // a skin dropped before is decoded again
+      {{0}, 1},
   };
   for (const auto& l : loads) {
     SCOPED_TRACE(::testing::PrintToString(l.shown));
@@ -193,7 +194,18 @@ TEST_F(MissionTextures, SkinsAreDecodedOnceAndKeptWhileMissionsUseThem) {
     }
     for (int s = FirstSkinSlot + static_cast<int>(l.shown.size()); s < FirstSkinSlot + SkinSlotCount; s++)
       EXPECT_EQ(TextureSlots[s], nullptr);
-    EXPECT_LE(GfxRecordingLiveTextures(), 40 + 10 + SkinSlotCount);
+    // Only this mission's skins are held, and the others went before the
+    // new ones were made: the last release comes before the last creation.
+    EXPECT_EQ(GfxRecordingLiveTextures(), base + static_cast<int>(l.shown.size()));
+    const auto& calls = GfxRecordingCalls();
+    size_t lastCreate = 0, lastRelease = 0;
+    for (size_t c = 0; c < calls.size(); c++) {
+      if (calls[c].rfind("CreateTexture", 0) == 0) lastCreate = c;
+      if (calls[c].rfind("ReleaseTexture", 0) == 0) lastRelease = c;
+    }
+    if (l.decoded > 0) {
+      EXPECT_LT(lastRelease, lastCreate);
+    }
   }
   // Releasing a skin's slot leaves the skin to the next load; the display's
   // release takes them all.
@@ -202,7 +214,7 @@ TEST_F(MissionTextures, SkinsAreDecodedOnceAndKeptWhileMissionsUseThem) {
   EXPECT_TRUE(SkinTextureKept(first));
   const int live = GfxRecordingLiveTextures();
   ReleaseSkinTextures();
-  EXPECT_EQ(GfxRecordingLiveTextures(), live - SkinSlotCount);
+  EXPECT_EQ(GfxRecordingLiveTextures(), live - 1);
   EXPECT_FALSE(SkinTextureKept(first));
   for (int s = FirstSkinSlot; s < FirstSkinSlot + SkinSlotCount; s++) EXPECT_EQ(TextureSlots[s], nullptr);
 }
