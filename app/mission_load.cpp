@@ -59,7 +59,9 @@ void LoadMission(int source) {
 
   ReleaseBlockMap();
   MissionFiles files;
-  if (MissionFilesFor(source, &files)) {
+  const bool found = MissionFilesFor(source, &files);
+  ForgetSkinsOfOtherPoints(found ? files.pointDirectory : "", found ? files.pointName : "");
+  if (found) {
     LoadBlockMap(files.blockDirectory, files.blockName);
     LoadMissionPoints(files.pointDirectory, files.pointName);
   }

@@ -1,6 +1,7 @@
 #include "render/skins.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "combat/human.h"
 #include "platform/image.h"
@@ -27,6 +28,8 @@ namespace {
 GfxTexture Kept[SkinCount];
 unsigned LastUsed[SkinCount];
 unsigned Loads = 0;
+// The point file the kept skins were loaded for.
+char KeptFor[400] = "";
 
 void Drop(int skin) {
   if (GfxGetTexture(0) == Kept[skin]) GfxSetTexture(0, nullptr);
@@ -85,6 +88,14 @@ void LoadSkinTextures() {
   // A kept skin of a character past the tenth skin has no slot this time.
   for (int s = 0; s < SkinCount; s++)
     if (Kept[s] && LastUsed[s] != Loads) Drop(s);
+}
+
+void ForgetSkinsOfOtherPoints(const char* pointDirectory, const char* pointName) {
+  char file[sizeof KeptFor];
+  std::snprintf(file, sizeof file, "%s|%s", pointDirectory ? pointDirectory : "",
+                pointName ? pointName : "");
+  if (std::strcmp(file, KeptFor) != 0) ReleaseSkinTextures();
+  std::strcpy(KeptFor, file);
 }
 
 bool SkinTextureKept(GfxTexture texture) {

@@ -18,6 +18,11 @@ extern const char* const SkinFileNames[SkinCount];
 // in first-come order.  A skin is decoded once and kept while the missions
 // after it use it, so a restart decodes none.
 void LoadSkinTextures();
+// Called by a load before its map and sky: a load from another point file
+// than the last shows other characters, so the skins kept for the last go
+// now rather than after the new textures have taken their memory.  The same
+// file again (a restart) keeps them for LoadSkinTextures to reuse.
+void ForgetSkinsOfOtherPoints(const char* pointDirectory, const char* pointName);
 // Whether a texture is one of the kept skins (the slots only borrow those).
 bool SkinTextureKept(GfxTexture texture);
 // Empties the skin slots and releases every kept skin.

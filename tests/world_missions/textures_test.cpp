@@ -219,6 +219,44 @@ TEST_F(MissionTextures, SkinsAreDecodedOnceAndKeptWhileMissionsUseThem) {
   for (int s = FirstSkinSlot; s < FirstSkinSlot + SkinSlotCount; s++) EXPECT_EQ(TextureSlots[s], nullptr);
 }
 
+TEST_F(MissionTextures, AnotherMissionsSkinsGoBeforeItsMapAndSky) {
+  mfix::WriteBytes("data/sky/sky5.bmp", Bmp());
+  std::vector<int> types;
+  std::set<int> skins;
+  for (int t = 0; t < HumanTypeCount && types.size() < 2; t++)
+    if (skins.insert(HumanTypeTable[t].skin).second) types.push_back(t);
+  for (int t : types)
+    mfix::WriteBytes(std::string("data/model/") + SkinFileNames[HumanTypeTable[t].skin] + ".bmp", Bmp());
+  auto one = [](int type) {
+    return std::vector<Pt>{{0, 0, 0, 0, 0, type, 1, 60}, {0, 11, 0, 0, 1, 60, 0, 0}};
+  };
+  Mission(3, one(types[0]), "a\r\n!\r\n5\r\nText\r\n");
+  Mission(4, one(types[1]), "a\r\n!\r\n5\r\nText\r\n");
+  // The first CreateTexture of a load is its map's; the releases before it.
+  auto releasesBeforeMap = [] {
+    int n = 0;
+    for (const std::string& c : GfxRecordingCalls()) {
+      if (c.rfind("CreateTexture", 0) == 0) break;
+      n += c.rfind("ReleaseTexture", 0) == 0;
+    }
+    return n;
+  };
+  CurrentMission = 3;
+  LoadBriefing();
+  LoadMission(0);
+  GfxRecordingClear();
+  LoadMission(0);  // the restart keeps its skin to the end
+  const int restart = releasesBeforeMap();
+  EXPECT_EQ(GfxRecordingCount("CreateTexture"), GfxRecordingCount("ReleaseTexture"));
+  CurrentMission = 4;
+  LoadBriefing();
+  GfxRecordingClear();
+  LoadMission(0);
+  EXPECT_EQ(releasesBeforeMap(), restart + 1);  // mission 3's skin went first
+  EXPECT_EQ(SkinTextureMap[HumanTypeTable[types[1]].skin], FirstSkinSlot);
+  EXPECT_EQ(SkinTextureMap[HumanTypeTable[types[0]].skin], SkinNotLoaded);
+}
+
 TEST_F(MissionTextures, AddonPicturesAndObjectTexture) {
   mfix::WriteBytes("addon/p1.bmp", Bmp());
   mfix::WriteBytes("addon/obj.bmp", Bmp());
