@@ -22,7 +22,10 @@ GLuint GfxGlCreateColourTexture(int width, int height) {
 
 namespace {
 
-constexpr GLsizeiptr StreamBytes = 1 << 20;
+// Twice the biggest batch from memory (256 KB and its last draw), so that a
+// batch always fits; a busy frame wraps it a few times, and each wrap leaves
+// the old storage to the draws still reading it until they are done.
+constexpr GLsizeiptr StreamBytes = 512 << 10;
 
 void CreateSamplers() {
   glGenSamplers(27, &GfxGl.samplers[0][0][0]);
