@@ -11,6 +11,7 @@
 #include "core/config.h"
 #include "core/game.h"
 #include "core/input_state.h"
+#include "platform/gfx.h"
 #include "platform/os.h"
 #include "combat/decals.h"
 #include "render/device.h"
@@ -61,12 +62,16 @@ void LoadMission(int source) {
   MissionFiles files;
   const bool found = MissionFilesFor(source, &files);
   ForgetSkinsOfOtherPoints(found ? files.pointDirectory : "", found ? files.pointName : "");
+  ReleaseTextureSlot(SkyTextureSlot);
+  // The driver frees a released texture only once it is done with the frames
+  // that drew with it; letting go of them here lets the new map, sky and
+  // skins reuse the old ones' memory instead of adding to it.
+  GfxLetGoOfReleased();
   if (found) {
     LoadBlockMap(files.blockDirectory, files.blockName);
     LoadMissionPoints(files.pointDirectory, files.pointName);
   }
 
-  ReleaseTextureSlot(SkyTextureSlot);
   if (SkyIndex != 0) {
     char sky[64];
     SkyPicturePath(SkyIndex, sky, sizeof sky);

@@ -69,6 +69,10 @@ bool GfxSaveBackBufferPng(const char* path);
 // Presents the back buffer as into a window of w x h pixels and reads what
 // that window would show (w x h ARGB, top row first).  GL devices only.
 bool GfxPresentInto(int w, int h, uint32_t* argb);
+// Waits until the device has let go of what was released so far, so that
+// the memory of textures and buffers just released is free for the next
+// ones (a mission load).  Draws nothing the game can see.
+void GfxLetGoOfReleased();
 
 // ---- render states -----------------------------------------------------------------
 enum GfxCull { GFX_CULL_NONE = 1, GFX_CULL_CW = 2, GFX_CULL_CCW = 3 };  // faces culled, as seen on screen

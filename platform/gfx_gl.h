@@ -28,6 +28,7 @@ struct GfxGlObjects {
   GLuint samplers[3][3][3] = {};  // [min][mag][mip] filter
   // The 640 x 480 back buffer: a framebuffer, its colour texture, its depth renderbuffer.
   GLuint framebuffer = 0, colour = 0, depth = 0;
+  GLuint scratch = 0, scratchColour = 0;  // a 1 x 1 target (GfxLetGoOfReleased)
   int width = 640, height = 480;
   bool textureStorage = false;  // glTexStorage2D is there
 };

@@ -24,6 +24,7 @@ bool Offscreen = false;
 SDL_GLContext Context = nullptr;
 char Renderer[128] = "";
 constexpr const char* DrawingThreads = "4";
+constexpr int ScratchFrames = 8;  // more than the frames the driver queues
 
 // Mesa's software rasterizer mallocs and frees tens of kilobytes of scene
 // and vertex storage around every draw that changes state.  With glibc's
@@ -243,6 +244,34 @@ bool GfxPresentInto(int w, int h, uint32_t* argb) {
   glDeleteFramebuffers(1, &target);
   glDeleteTextures(1, &colour);
   return ok;
+}
+
+// Mesa's software rasterizer keeps a reference to every texture a queued
+// frame drew with until it reuses that frame's slot for a new frame, so a
+// texture deleted after the last frames is not freed until a few more have
+// been drawn.  A few one-pixel frames of our own on a target of our own
+// cycle every slot; the game's back buffer is left as it was.
+void GfxLetGoOfReleased() {
+  if (!Context || GfxBackend() == GFX_BACKEND_RECORDING) return;
+  GfxGlFlush();
+  if (!GfxGl.scratch) {
+    GfxGl.scratchColour = GfxGlCreateColourTexture(1, 1);
+    glGenFramebuffers(1, &GfxGl.scratch);
+    glBindFramebuffer(GL_FRAMEBUFFER, GfxGl.scratch);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           GfxGl.scratchColour, 0);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, GfxGl.scratch);
+  glViewport(0, 0, 1, 1);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  for (int i = 0; i < ScratchFrames; i++) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFlush();
+  }
+  glFinish();
+  BindBackBuffer();
 }
 
 const GfxBackendOps GfxGlOps = {

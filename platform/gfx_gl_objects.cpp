@@ -115,6 +115,8 @@ void GfxGlDestroyObjects() {
   if (GfxGl.framebuffer) glDeleteFramebuffers(1, &GfxGl.framebuffer);
   if (GfxGl.colour) glDeleteTextures(1, &GfxGl.colour);
   if (GfxGl.depth) glDeleteRenderbuffers(1, &GfxGl.depth);
+  if (GfxGl.scratch) glDeleteFramebuffers(1, &GfxGl.scratch);
+  if (GfxGl.scratchColour) glDeleteTextures(1, &GfxGl.scratchColour);
   if (GfxGl.samplers[0][0][0]) glDeleteSamplers(27, &GfxGl.samplers[0][0][0]);
   if (GfxGl.white) glDeleteTextures(1, &GfxGl.white);
   if (GfxGl.stream) glDeleteBuffers(1, &GfxGl.stream);
