@@ -24,7 +24,8 @@ bool Offscreen = false;
 SDL_GLContext Context = nullptr;
 char Renderer[128] = "";
 constexpr const char* DrawingThreads = "4";
-constexpr int ScratchFrames = 8;  // more than the frames the driver queues
+// More than the frames the driver queues (two were enough on Mesa 22.3).
+constexpr int ScratchFrames = 4;
 
 // Mesa's software rasterizer mallocs and frees tens of kilobytes of scene
 // and vertex storage around every draw that changes state.  With glibc's
