@@ -11,8 +11,9 @@ struct GfxGlProgram {
   GLuint id = 0;
   GLint uTransform = -1, uEyeDepth = -1, uFogRange = -1, uTexture = -1, uAlphaRef = -1;
   GLint uFogColour = -1;
-  // What this program's uniforms hold now.
-  bool valid = false;
+  // What this program's uniforms hold now, if `generation` is the device's
+  // current one (an invalidation only moves that on: there are many programs).
+  unsigned generation = 0;
   Matrix transform;
   float eyeDepth[4];
   float fogStart, fogEnd, alphaRef;

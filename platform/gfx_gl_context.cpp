@@ -4,7 +4,9 @@
 // with its aspect kept.
 #include <SDL2/SDL.h>
 #include <malloc.h>
+#include <sched.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -23,7 +25,7 @@ bool OwnVideo = false;            // we started SDL's video subsystem
 bool Offscreen = false;
 SDL_GLContext Context = nullptr;
 char Renderer[128] = "";
-constexpr const char* DrawingThreads = "4";
+constexpr int DrawingThreads = 4;
 // More than the frames the driver queues (two were enough on Mesa 22.3).
 constexpr int ScratchFrames = 4;
 
@@ -211,8 +213,18 @@ bool ReadBack(uint32_t* argb) {
 // frame is too small to share among many: each thread more costs more in
 // waking, handing over and cache misses than it saves, and the waking is paid
 // on the game's own thread.  A few keep the busiest frame well inside 30 ms.
-// A player's own LP_NUM_THREADS wins; other drivers ignore it.
-void GfxGlSetDriverDefaults() { setenv("LP_NUM_THREADS", DrawingThreads, 0); }
+// More threads than cores would only take turns.  A player's own
+// LP_NUM_THREADS wins; other drivers ignore it.
+void GfxGlSetDriverDefaults() {
+  // The cores this process may run on (a taskset or a container may hold
+  // it to fewer than the machine has).
+  cpu_set_t set;
+  const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : SDL_GetCPUCount();
+  const int threads = cores > 0 && cores < DrawingThreads ? cores : DrawingThreads;
+  char value[12];
+  snprintf(value, sizeof value, "%d", threads);
+  setenv("LP_NUM_THREADS", value, 0);
+}
 
 bool GfxPresentInto(int w, int h, uint32_t* argb) {
   if (!Context || w <= 0 || h <= 0 || GfxBackend() == GFX_BACKEND_RECORDING) return false;

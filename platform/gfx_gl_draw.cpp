@@ -20,6 +20,7 @@ struct Applied {
 };
 Applied Now;
 GfxGlProgram Programs[GfxGlShaderCount];
+unsigned UniformGeneration = 1;
 
 GLuint Compile(GLenum type, const char* source) {
   GLuint s = glCreateShader(type);
@@ -120,8 +121,8 @@ bool BlendIsNeeded(const GfxState& s, bool opaqueVertices) {
 int FilterIndex(GfxFilter f) { return f == GFX_FILTER_LINEAR ? 2 : (f == GFX_FILTER_POINT ? 1 : 0); }
 
 void ApplyUniforms(GfxGlProgram& p, const GfxState& s, bool screen) {
-  bool first = !p.valid;
-  p.valid = true;
+  bool first = p.generation != UniformGeneration;
+  p.generation = UniformGeneration;
   if (!screen) {
     // One matrix per vertex instead of two: on a software rasterizer the
     // vertex stage runs on the drawing thread.
@@ -248,7 +249,11 @@ void GfxGlSetLayout(GfxVertexFormat format, GLsizeiptr offset) {
 
 void GfxGlInvalidateState() {
   Now.valid = false;
-  for (GfxGlProgram& p : Programs) p.valid = false;
+  // Zero is never current, so a fresh program always sets its uniforms.
+  if (++UniformGeneration == 0) {
+    for (GfxGlProgram& p : Programs) p.generation = 0;
+    UniformGeneration = 1;
+  }
 }
 
 bool GfxGlCreatePrograms() {

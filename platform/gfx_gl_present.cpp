@@ -1,11 +1,13 @@
 // The scaling pass: the 640 x 480 back buffer into a rectangle of the
-// window.  A whole multiple is drawn as one textured rectangle sampled at
-// every window pixel's centre, nearest texel, which is what a nearest blit
-// does; but on Mesa's software rasterizer the blit runs a general program
-// per pixel, while a plain texture copy from a BGRA picture into a BGRA
-// window takes a fast path of its own, less than half the cost at 2 x.  For
-// smooth scaling that fast path filters with coarser weights than the blit
-// (texels off by up to 4 in 255), so smooth scaling stays a blit.
+// window, as one textured rectangle sampled at every window pixel's centre.
+// A whole multiple takes the nearest texel, which is what a nearest blit
+// does; anything else mixes the four nearest, as a linear blit does.  On
+// Mesa's software rasterizer a blit runs a general program per pixel, while
+// a plain texture copy from a BGRA picture into a BGRA window takes a fast
+// path of its own: less than half the cost at 2 x, and at 2.25 x in full
+// screen on 1920 x 1080 it saves a third of a whole frame's work.  That path
+// weighs the texels in coarser steps, so a filtered pixel may be up to 3 in
+// 255 off the exact mix (a blit: 1), which the eye cannot tell.
 #include "platform/gfx_gl_present.h"
 
 #include "platform/gfx_gl.h"
@@ -14,7 +16,8 @@ namespace {
 
 GLuint Program = 0;
 GLuint Vao = 0;      // no attributes: the corners come from the vertex number
-GLuint Sampler = 0;  // nearest, clamped to the edge
+GLuint Sampler = 0;        // nearest, clamped to the edge
+GLuint SmoothSampler = 0;  // linear, clamped to the edge
 
 // Corners 0..3 of a strip over the viewport, the picture's rows bottom-up as
 // GL keeps them.
@@ -44,10 +47,15 @@ bool GfxGlCreatePresent() {
   glUniform1i(glGetUniformLocation(Program, "uPicture"), 0);
   glGenVertexArrays(1, &Vao);
   glGenSamplers(1, &Sampler);
-  glSamplerParameteri(Sampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glSamplerParameteri(Sampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glSamplerParameteri(Sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glSamplerParameteri(Sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenSamplers(1, &SmoothSampler);
+  const GLuint samplers[2] = {Sampler, SmoothSampler};
+  for (GLuint sampler : samplers) {
+    const GLint filter = sampler == Sampler ? GL_NEAREST : GL_LINEAR;
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
   GfxGlInvalidateState();  // the program changed
   return true;
 }
@@ -56,13 +64,15 @@ void GfxGlDestroyPresent() {
   if (Program) glDeleteProgram(Program);
   if (Vao) glDeleteVertexArrays(1, &Vao);
   if (Sampler) glDeleteSamplers(1, &Sampler);
+  if (SmoothSampler) glDeleteSamplers(1, &SmoothSampler);
   Program = 0;
   Vao = 0;
   Sampler = 0;
+  SmoothSampler = 0;
 }
 
 void GfxGlDrawPicture(int x, int y, int w, int h, bool smooth) {
-  if (smooth || !Program) {
+  if (!Program) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GfxGl.framebuffer);
     glBlitFramebuffer(0, 0, GfxGl.width, GfxGl.height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
                       smooth ? GL_LINEAR : GL_NEAREST);
@@ -77,7 +87,7 @@ void GfxGlDrawPicture(int x, int y, int w, int h, bool smooth) {
   glUseProgram(Program);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, GfxGl.colour);
-  glBindSampler(0, Sampler);
+  glBindSampler(0, smooth ? SmoothSampler : Sampler);
   glBindVertexArray(Vao);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   glBindVertexArray(GfxGl.vao);

@@ -1,6 +1,8 @@
 // The 640 x 480 back buffer presented into windows of other sizes: where the
 // picture lands, the black bars round it, crisp whole multiples, the cursor
 // mapped both ways, and drawing that still fills the back buffer afterwards.
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "gl_fixture.h"
@@ -199,6 +201,47 @@ TEST_F(PresentScaling, WholeMultiplesShowEveryPixelAsAnExactBlock) {
         if (wrong++ == 0) firstX = x, firstY = y;
       }
     EXPECT_EQ(wrong, 0) << c.w << "x" << c.h << ": first at " << firstX << "," << firstY;
+  }
+}
+
+// Between whole multiples the picture is filtered: every window pixel is the
+// bilinear mix of the four texels round its centre, edges clamped.  The
+// driver may weigh them with eight-bit fractions, which moves a channel by a
+// few steps on a picture as harsh as noise; a wrong texel, a half-texel shift
+// or a nearest sampler moves it by far more.
+TEST_F(PresentScaling, SmoothScalingMixesTheFourNearestTexels) {
+  DrawNoise();
+  Read();
+  const Window sizes[] = {Windows[0], Windows[1], Windows[2]};
+  for (const Window& c : sizes) {
+    Present(c.w, c.h);
+    const PresentRect r = FitBackBuffer(c.w, c.h, c.scale);
+    ASSERT_FALSE(PresentIsWholeMultiple(r));
+    int worst = 0, far = 0;
+    for (int y = r.y; y < r.y + r.h; y++)
+      for (int x = r.x; x < r.x + r.w; x++) {
+        const float px = (x - r.x + 0.5f) * 640.0f / r.w - 0.5f;
+        const float py = (y - r.y + 0.5f) * 480.0f / r.h - 0.5f;
+        const int x0 = static_cast<int>(std::floor(px)), y0 = static_cast<int>(std::floor(py));
+        const float fx = px - x0, fy = py - y0;
+        auto texel = [&](int tx, int ty, int shift) {
+          tx = std::clamp(tx, 0, 639);
+          ty = std::clamp(ty, 0, 479);
+          return static_cast<float>((At(tx, ty) >> shift) & 255u);
+        };
+        for (int shift = 0; shift < 24; shift += 8) {
+          const float top = texel(x0, y0, shift) * (1 - fx) + texel(x0 + 1, y0, shift) * fx;
+          const float bottom =
+              texel(x0, y0 + 1, shift) * (1 - fx) + texel(x0 + 1, y0 + 1, shift) * fx;
+          const float expected = top * (1 - fy) + bottom * fy;
+          const int got = static_cast<int>((Shown(x, y) >> shift) & 255u);
+          const int off = static_cast<int>(std::fabs(got - expected) + 0.5f);
+          worst = std::max(worst, off);
+          far += off > 4;
+        }
+      }
+    EXPECT_LE(worst, 4) << c.w << "x" << c.h;
+    EXPECT_EQ(far, 0) << c.w << "x" << c.h;
   }
 }
 
