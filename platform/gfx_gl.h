@@ -46,6 +46,10 @@ void GfxGlInvalidateState();
 // that reads or changes what those draws use.
 void GfxGlFlush();
 
+// Whether Mesa runs the driver's side of the GL calls on a thread of its own
+// (as GfxGlSetDriverDefaults asks, unless the player said otherwise).
+bool GfxGlDriverThread();
+
 // Shared by the drawing files.
 // Program, uniforms and fixed states; false: no program.  `opaqueVertices`:
 // every vertex drawn has alpha 255.

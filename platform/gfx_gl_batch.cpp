@@ -123,12 +123,21 @@ bool Stream(GfxVertexFormat format, const void* vertices, int count) {
     glBufferData(GL_ARRAY_BUFFER, GfxGl.streamSize, nullptr, GL_STREAM_DRAW);
     GfxGl.streamOffset = 0;
   }
-  void* dst = glMapBufferRange(GL_ARRAY_BUFFER, GfxGl.streamOffset, bytes,
-                               GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT |
-                                   GL_MAP_UNSYNCHRONIZED_BIT);
-  if (!dst) return false;
-  memcpy(dst, vertices, static_cast<size_t>(bytes));
-  glUnmapBuffer(GL_ARRAY_BUFFER);
+  static const bool driverThread = GfxGlDriverThread();
+  if (driverThread) {
+    // Recorded with its vertices; mapping the buffer would make this thread
+    // wait for the driver's to catch up.
+    glBufferSubData(GL_ARRAY_BUFFER, GfxGl.streamOffset, bytes, vertices);
+  } else {
+    // Unsynchronized: a software rasterizer would otherwise finish every
+    // queued draw that reads the buffer before letting it be written.
+    void* dst = glMapBufferRange(GL_ARRAY_BUFFER, GfxGl.streamOffset, bytes,
+                                 GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT |
+                                     GL_MAP_UNSYNCHRONIZED_BIT);
+    if (!dst) return false;
+    memcpy(dst, vertices, static_cast<size_t>(bytes));
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+  }
   GfxGlSetLayout(format, GfxGl.streamOffset);
   GfxGl.streamOffset += (bytes + 15) & ~static_cast<GLsizeiptr>(15);
   return true;

@@ -224,6 +224,16 @@ void GfxGlSetDriverDefaults() {
   char value[12];
   snprintf(value, sizeof value, "%d", threads);
   setenv("LP_NUM_THREADS", value, 0);
+  // Mesa can run its side of every GL call (on the software rasterizer that
+  // is the vertex work and the binning of every triangle) on a thread of its
+  // own, the game's thread only recording the calls; it more than halves
+  // what the game's thread spends on a frame.
+  setenv("mesa_glthread", "true", 0);
+}
+
+bool GfxGlDriverThread() {
+  const char* v = getenv("mesa_glthread");
+  return v && (strcmp(v, "true") == 0 || strcmp(v, "1") == 0 || strcmp(v, "yes") == 0);
 }
 
 bool GfxPresentInto(int w, int h, uint32_t* argb) {
