@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/gfx_gl.h"
+#include "platform/gfx_gl_program_cache.h"
 #include "platform/gfx_gl_shader.h"
 
 namespace {
@@ -38,6 +39,7 @@ GLuint Compile(GLenum type, const char* source) {
 }  // namespace
 
 GLuint GfxGlLinkProgram(const char* vertexSource, const char* fragmentSource) {
+  if (GLuint cached = GfxGlCachedProgram(vertexSource, fragmentSource)) return cached;
   GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource);
   GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
   GLuint id = 0;
@@ -45,6 +47,7 @@ GLuint GfxGlLinkProgram(const char* vertexSource, const char* fragmentSource) {
     id = glCreateProgram();
     glAttachShader(id, vs);
     glAttachShader(id, fs);
+    glProgramParameteri(id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(id);
     GLint ok = 0;
     glGetProgramiv(id, GL_LINK_STATUS, &ok);
@@ -53,6 +56,7 @@ GLuint GfxGlLinkProgram(const char* vertexSource, const char* fragmentSource) {
       id = 0;
     }
   }
+  if (id) GfxGlCacheProgram(vertexSource, fragmentSource, id);
   if (vs) glDeleteShader(vs);
   if (fs) glDeleteShader(fs);
   return id;

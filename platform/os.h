@@ -118,6 +118,8 @@ bool OsExecutableDir(char* out, int outSize);
 // home folder to fall back on.
 bool OsUserConfigDir(char* out, int outSize);
 bool OsUserDataDir(char* out, int outSize);
+// $XDG_CACHE_HOME/selkhar, by default ~/.cache/selkhar: what can be made again.
+bool OsUserCacheDir(char* out, int outSize);
 // <exeDir>/../share/selkhar: where an installed game's data tree lives.
 bool OsInstallDataDir(const char* exeDir, char* out, int outSize);
 // `folder` is the install's own data folder (so nothing may write there).

@@ -100,6 +100,12 @@ bool OsUserDataDir(char* out, int outSize) {
   return !base.empty() && Put(base + "/selkhar", out, outSize);
 }
 
+bool OsUserCacheDir(char* out, int outSize) {
+  std::string base;
+  if (!BaseDir("XDG_CACHE_HOME", ".cache", &base)) base.clear();
+  return !base.empty() && Put(base + "/selkhar", out, outSize);
+}
+
 bool OsInstallDataDir(const char* exeDir, char* out, int outSize) {
   // The parent by name, not "..": a bin/ reached through a link still finds
   // its own share/ (the executable's folder has its links followed already).

@@ -16,7 +16,7 @@ struct QuietAudio {
   QuietAudio() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
 } quietAudio;
 
-// The player's own settings and add-ons are never the developer's: every
+// The player's own settings, add-ons and cache are never the developer's: every
 // suite, and every program it starts, gets empty player's folders of its own.
 struct OwnPlayerFolders {
   std::string base;
@@ -26,6 +26,7 @@ struct OwnPlayerFolders {
     base = tmpl;
     setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (base + "/data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (base + "/cache").c_str(), 1);
   }
   ~OwnPlayerFolders() {
     std::error_code ignored;
