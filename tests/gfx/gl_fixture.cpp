@@ -59,6 +59,14 @@ std::vector<uint32_t> GlPixels::Level(GfxTexture t, int level) {
   return out;
 }
 
+void Quad(float x1, float y1, float x2, float y2, uint32_t colour) {
+  GfxScreenVertex v[4] = {{x2, y1, 0, 1, colour, 1, 0},
+                          {x2, y2, 0, 1, colour, 1, 1},
+                          {x1, y2, 0, 1, colour, 0, 1},
+                          {x1, y1, 0, 1, colour, 0, 0}};
+  GfxDrawUp(GFX_TRIANGLE_FAN, 2, v);
+}
+
 GfxTexture GlPixels::Solid(uint32_t argb) {
   uint32_t texels[4] = {argb, argb, argb, argb};
   return GfxCreateTexture(2, 2, 1, texels);

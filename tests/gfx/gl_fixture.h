@@ -8,6 +8,10 @@
 #include "platform/gfx.h"
 #include "platform/os.h"
 
+// A screen rectangle in the order the overlay draws one: (x2, y1), (x2, y2),
+// (x1, y2), (x1, y1), as a fan, uv 0..1 across it.
+void Quad(float x1, float y1, float x2, float y2, uint32_t colour);
+
 class GlPixels : public ::testing::Test {
  protected:
   static void SetUpTestSuite();

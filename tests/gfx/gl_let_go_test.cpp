@@ -6,14 +6,6 @@
 
 namespace {
 
-void Quad(float x1, float y1, float x2, float y2, uint32_t colour) {
-  GfxScreenVertex v[4] = {{x2, y1, 0, 1, colour, 1, 0},
-                          {x2, y2, 0, 1, colour, 1, 1},
-                          {x1, y2, 0, 1, colour, 0, 1},
-                          {x1, y1, 0, 1, colour, 0, 0}};
-  GfxDrawUp(GFX_TRIANGLE_FAN, 2, v);
-}
-
 // Two frames drawn with a 1024 x 1024 texture and presented, each ending with
 // a small picture of another texture, as the game's frames end with the HUD
 // (the driver keeps the texture last drawn with until the next draw).

@@ -6,14 +6,6 @@
 
 namespace {
 
-// The rectangle order the overlay uses: (x2, y1), (x2, y2), (x1, y2), (x1, y1).
-void Quad(float x1, float y1, float x2, float y2, uint32_t colour) {
-  GfxScreenVertex v[4] = {{x2, y1, 0, 1, colour, 1, 0},
-                          {x2, y2, 0, 1, colour, 1, 1},
-                          {x1, y2, 0, 1, colour, 0, 1},
-                          {x1, y1, 0, 1, colour, 0, 0}};
-  GfxDrawUp(GFX_TRIANGLE_FAN, 2, v);
-}
 
 TEST_F(GlPixels, RectangleCoversExactlyItsPixels) {
   Quad(10, 20, 20, 30, 0xFF00FF00u);

@@ -15,14 +15,6 @@ constexpr uint32_t Grey = 0xFF404040u, Black = 0xFF000000u;
 constexpr uint32_t TopLeft = 0xFFFF0000u, TopRight = 0xFF00FF00u, BottomLeft = 0xFF0000FFu,
                    BottomRight = 0xFFFFFFFFu;
 
-void Quad(float x1, float y1, float x2, float y2, uint32_t colour) {
-  GfxScreenVertex v[4] = {{x2, y1, 0, 1, colour, 1, 0},
-                          {x2, y2, 0, 1, colour, 1, 1},
-                          {x1, y2, 0, 1, colour, 0, 1},
-                          {x1, y1, 0, 1, colour, 0, 0}};
-  GfxDrawUp(GFX_TRIANGLE_FAN, 2, v);
-}
-
 // Grey with an 8 x 8 marker in each corner of the 640 x 480 picture.
 void DrawMarkers() {
   GfxClear(GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, Grey, 1.0f);
