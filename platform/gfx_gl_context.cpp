@@ -227,8 +227,13 @@ void GfxGlSetDriverDefaults() {
   // Mesa can run its side of every GL call (on the software rasterizer that
   // is the vertex work and the binning of every triangle) on a thread of its
   // own, the game's thread only recording the calls; it more than halves
-  // what the game's thread spends on a frame.
-  setenv("mesa_glthread", "true", 0);
+  // what the game's thread spends on a frame.  Mesa announces on the
+  // terminal every option that comes from the environment; the player did
+  // not ask for this one, so the notice is kept quiet.
+  if (!getenv("mesa_glthread")) {
+    setenv("mesa_glthread", "true", 1);
+    setenv("MESA_DEBUG", "silent", 0);
+  }
 }
 
 bool GfxGlDriverThread() {
