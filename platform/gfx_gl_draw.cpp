@@ -39,7 +39,8 @@ GLuint Compile(GLenum type, const char* source) {
 }  // namespace
 
 GLuint GfxGlLinkProgram(const char* vertexSource, const char* fragmentSource) {
-  if (GLuint cached = GfxGlCachedProgram(vertexSource, fragmentSource)) return cached;
+  const uint64_t key = GfxGlProgramCacheKey(vertexSource, fragmentSource);
+  if (GLuint cached = GfxGlCachedProgram(key)) return cached;
   GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource);
   GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
   GLuint id = 0;
@@ -56,7 +57,7 @@ GLuint GfxGlLinkProgram(const char* vertexSource, const char* fragmentSource) {
       id = 0;
     }
   }
-  if (id) GfxGlCacheProgram(vertexSource, fragmentSource, id);
+  if (id) GfxGlCacheProgram(key, id);
   if (vs) glDeleteShader(vs);
   if (fs) glDeleteShader(fs);
   return id;

@@ -1,6 +1,5 @@
 #include "platform/gfx_gl_program_cache.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "platform/os.h"
+#include "platform/os_regular_file.h"
 #include "platform/program_file.h"
 
 namespace {
@@ -19,30 +19,32 @@ uint64_t Mix(uint64_t h, const char* s) {
   for (; s && *s; s++) h = (h ^ static_cast<uint8_t>(*s)) * 1099511628211ull;
   return (h ^ 0xFFu) * 1099511628211ull;  // ends each part, so "ab"+"c" != "a"+"bc"
 }
-uint64_t KeyOf(const char* vertexSource, const char* fragmentSource) {
-  uint64_t h = 14695981039346656037ull;
-  h = Mix(h, reinterpret_cast<const char*>(glGetString(GL_VENDOR)));
-  h = Mix(h, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-  h = Mix(h, reinterpret_cast<const char*>(glGetString(GL_VERSION)));
-  h = Mix(h, vertexSource);
-  return Mix(h, fragmentSource);
-}
 
 // <cache folder>/programs/<key>.bin, its folders made when `make`.
 bool PathOf(uint64_t key, bool make, std::string* path) {
   char dir[4096];
   if (!OsUserCacheDir(dir, sizeof dir)) return false;
-  std::string folder = std::string(dir) + "/programs";
-  if (make) {
-    // Every folder on the way, as ~/.cache itself may not be there yet.
-    for (size_t at = folder.find('/', 1); at != std::string::npos; at = folder.find('/', at + 1))
-      mkdir(folder.substr(0, at).c_str(), 0700);
-    mkdir(folder.c_str(), 0700);
-  }
+  const std::string folder = std::string(dir) + "/programs";
+  if (make && !OsMakeFolders(folder.c_str())) return false;
   char name[32];
   snprintf(name, sizeof name, "/%016llx.bin", static_cast<unsigned long long>(key));
   *path = folder + name;
   return true;
+}
+
+// The whole of a regular file no bigger than a stored program can be.
+bool ReadKept(const std::string& path, std::vector<uint8_t>* bytes) {
+  FILE* f = OpenRegularFileForReading(path.c_str());
+  if (!f) return false;
+  long size = fseek(f, 0, SEEK_END) == 0 ? ftell(f) : -1;
+  bool ok = size > 0 && static_cast<unsigned long>(size) <= ProgramFileMaxBinary + 64u &&
+            fseek(f, 0, SEEK_SET) == 0;
+  if (ok) {
+    bytes->resize(static_cast<size_t>(size));
+    ok = fread(bytes->data(), 1, bytes->size(), f) == bytes->size();
+  }
+  fclose(f);
+  return ok;
 }
 
 bool ProgramBinariesWork() {
@@ -57,19 +59,20 @@ bool ProgramBinariesWork() {
 
 }  // namespace
 
-GLuint GfxGlCachedProgram(const char* vertexSource, const char* fragmentSource) {
+uint64_t GfxGlProgramCacheKey(const char* vertexSource, const char* fragmentSource) {
+  uint64_t h = 14695981039346656037ull;
+  h = Mix(h, reinterpret_cast<const char*>(glGetString(GL_VENDOR)));
+  h = Mix(h, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  h = Mix(h, reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  h = Mix(h, vertexSource);
+  return Mix(h, fragmentSource);
+}
+
+GLuint GfxGlCachedProgram(uint64_t key) {
   if (!ProgramBinariesWork()) return 0;
-  const uint64_t key = KeyOf(vertexSource, fragmentSource);
   std::string path;
-  if (!PathOf(key, false, &path)) return 0;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return 0;
   std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, f)) > 0 && bytes.size() <= ProgramFileMaxBinary + 64)
-    bytes.insert(bytes.end(), chunk, chunk + n);
-  fclose(f);
+  if (!PathOf(key, false, &path) || !ReadKept(path, &bytes)) return 0;
   ProgramFile file;
   if (!ParseProgramFile(bytes.data(), bytes.size(), key, &file)) return 0;
   GLuint id = glCreateProgram();
@@ -84,7 +87,7 @@ GLuint GfxGlCachedProgram(const char* vertexSource, const char* fragmentSource) 
   return 0;
 }
 
-void GfxGlCacheProgram(const char* vertexSource, const char* fragmentSource, GLuint program) {
+void GfxGlCacheProgram(uint64_t key, GLuint program) {
   if (!program || !ProgramBinariesWork()) return;
   GLint length = 0;
   glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
@@ -98,7 +101,6 @@ void GfxGlCacheProgram(const char* vertexSource, const char* fragmentSource, GLu
     }
     return;
   }
-  const uint64_t key = KeyOf(vertexSource, fragmentSource);
   const std::vector<uint8_t> bytes =
       EncodeProgramFile(key, format, binary.data(), static_cast<uint32_t>(length));
   std::string path;

@@ -4,11 +4,15 @@
 // SELKHAR_NO_PROGRAM_CACHE in the environment turns it off.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/gfx_gl.h"
 
-// The program of these sources stored by an earlier run on this driver, made
-// and linked; 0 when there is none or the driver refuses it.
-GLuint GfxGlCachedProgram(const char* vertexSource, const char* fragmentSource);
-// Stores a linked program for the next run; nothing when the driver cannot
-// give its binary or the folder cannot be written.
-void GfxGlCacheProgram(const char* vertexSource, const char* fragmentSource, GLuint program);
+// What a program of these sources is kept under on this driver.
+uint64_t GfxGlProgramCacheKey(const char* vertexSource, const char* fragmentSource);
+// The program kept under `key` by an earlier run, made and linked; 0 when
+// there is none or the driver refuses it.
+GLuint GfxGlCachedProgram(uint64_t key);
+// Keeps a linked program under `key` for the next run; nothing when the
+// driver cannot give its binary or the folder cannot be written.
+void GfxGlCacheProgram(uint64_t key, GLuint program);

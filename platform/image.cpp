@@ -82,6 +82,8 @@ int ImageReadChain(const char* picturePath, int width, int height, uint64_t chec
 namespace {
 
 // A picture file decoded, its name resolved as the system names it.
+constexpr int ResolvedSize = 4096;
+
 bool DecodeResolved(const char* resolved, ImageArgb* image) {
   std::vector<uint8_t> bytes;
   return ReadAll(OpenRegularFileForReading(resolved), &bytes) &&
@@ -109,14 +111,17 @@ bool FillFromPicture(GfxTexture texture, const char* resolved) {
   return GfxFillTexture(texture, given, have);
 }
 
+// Resolves `path` into `resolved` (ResolvedSize bytes) and decodes it.
+bool DecodePath(const char* path, char* resolved, ImageArgb* image) {
+  return path && OsResolvePath(path, resolved, ResolvedSize) && DecodeResolved(resolved, image);
+}
+
 }  // namespace
 
 GfxTexture ImageLoadTexture(const char* path, int levels) {
-  if (!path || levels < 0) return nullptr;
-  char resolved[4096];
-  if (!OsResolvePath(path, resolved, sizeof resolved)) return nullptr;
+  char resolved[ResolvedSize];
   ImageArgb image;
-  if (!DecodeResolved(resolved, &image)) return nullptr;
+  if (levels < 0 || !DecodePath(path, resolved, &image)) return nullptr;
   const int wanted = WantedLevels(image, levels);
   const ImagePixelSum sum = ImageSumPixels(image.pixels.data(), image.pixels.size());
   // The smaller levels made when the content was built sit beside the
@@ -128,11 +133,9 @@ GfxTexture ImageLoadTexture(const char* path, int levels) {
 }
 
 GfxTexture ImageLoadTextureOnUse(const char* path, int levels) {
-  if (!path || levels < 0) return nullptr;
-  char resolved[4096];
-  if (!OsResolvePath(path, resolved, sizeof resolved)) return nullptr;
+  char resolved[ResolvedSize];
   ImageArgb image;
-  if (!DecodeResolved(resolved, &image)) return nullptr;
+  if (levels < 0 || !DecodePath(path, resolved, &image)) return nullptr;
   const ImagePixelSum sum = ImageSumPixels(image.pixels.data(), image.pixels.size());
   return GfxCreateTextureOnUse(image.width, image.height, WantedLevels(image, levels), sum.opaque,
                                sum.checksum, resolved, FillFromPicture);

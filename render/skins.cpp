@@ -47,15 +47,19 @@ GfxTexture KeptSkin(int skin) {
   return Kept[skin];
 }
 
+// The skin character slot i wears; -1 for a free slot or no skin.
+int SkinOf(int i) {
+  const Human& h = Humans[i];
+  if (h.state == HumanFree || !ValidHumanType(h.type)) return -1;
+  const int skin = HumanTypeTable[h.type].skin;
+  return skin >= 0 && skin < SkinCount ? skin : -1;
+}
+
 // The skins of the occupied character slots.
 void WantedSkins(bool wanted[SkinCount]) {
   for (int s = 0; s < SkinCount; s++) wanted[s] = false;
-  for (int i = 0; i < MaxHumans; i++) {
-    const Human& h = Humans[i];
-    if (h.state == HumanFree || !ValidHumanType(h.type)) continue;
-    int skin = HumanTypeTable[h.type].skin;
-    if (skin >= 0 && skin < SkinCount) wanted[skin] = true;
-  }
+  for (int i = 0; i < MaxHumans; i++)
+    if (const int skin = SkinOf(i); skin >= 0) wanted[skin] = true;
 }
 
 }  // namespace
@@ -70,10 +74,8 @@ void LoadSkinTextures() {
   for (int s = 0; s < SkinCount; s++)
     if (Kept[s] && !wanted[s]) Drop(s);
   for (int i = 0; i < MaxHumans; i++) {
-    const Human& h = Humans[i];
-    if (h.state == HumanFree || !ValidHumanType(h.type)) continue;
-    int skin = HumanTypeTable[h.type].skin;
-    if (skin < 0 || skin >= SkinCount || SkinTextureMap[skin] != SkinNotLoaded) continue;
+    const int skin = SkinOf(i);
+    if (skin < 0 || SkinTextureMap[skin] != SkinNotLoaded) continue;
     int slot = -1;
     for (int s = FirstSkinSlot; s < FirstSkinSlot + SkinSlotCount; s++)
       if (TextureSlots[s] == nullptr) {
