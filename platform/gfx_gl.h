@@ -29,6 +29,7 @@ struct GfxGlObjects {
   GLuint samplers[3][3][3] = {};  // [min][mag][mip] filter
   // The 640 x 480 back buffer: a framebuffer, its colour texture, its depth renderbuffer.
   GLuint framebuffer = 0, colour = 0, depth = 0;
+  GLuint colourOnly = 0;  // a framebuffer of the same colour texture without the depth
   GLuint scratch = 0, scratchColour = 0;  // a 1 x 1 target (GfxLetGoOfReleased)
   int width = 640, height = 480;
   bool textureStorage = false;  // glTexStorage2D is there
@@ -74,6 +75,20 @@ void GfxGlHoldDepthFirst(const GfxState& s, GfxVertexBufferRec* b, GLenum mode, 
 void GfxGlDrawArrays(const GfxState& s, GfxVertexBufferRec* b, GLenum mode, int start,
                      int vertexCount);
 void GfxGlFlushBatch();  // draws what is batched from memory
+// Copies `count` vertices to the ring buffer and points the attributes at them.
+bool GfxGlStream(GfxVertexFormat format, const void* vertices, int count);
+// Screen draws that pass the depth test wherever they land (gfx_gl_depth_free.cpp).
+// Whether `count` vertices drawn with `s` are such a draw.
+bool GfxGlDepthCannotFail(const GfxState& s, const uint8_t* vertices, int count);
+// Draws them (as a list) into the colour alone, unless `colour` is false (they
+// would leave it as it is), keeping the depth they owe.
+void GfxGlDrawDepthFree(const GfxState& s, bool lines, const uint8_t* vertices, int count,
+                        bool colour);
+// Back to the back buffer with its depth, at the end of every flush of the batches.
+void GfxGlLeaveColourOnly();
+// Writes the depth owed, before any draw that tests depth.
+void GfxGlPayOwedDepth();
+void GfxGlForgetOwedDepth();  // the whole depth buffer was cleared, or the device went
 void GfxGlDiscardBatches();  // forgets it (the context is going or new)
 // Counts the triangles just sent; after enough of them, lets the driver start
 // drawing what it has while more are sent.

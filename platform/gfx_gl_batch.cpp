@@ -32,6 +32,7 @@ bool Overlap(const Rect& a, const Rect& b) {
 struct Batch {
   GfxState state;
   bool lines = false;
+  bool depthOnly = false;  // leaves the colour and cannot fail the depth test: only its depth is owed
   int vertices = 0;
   std::vector<uint8_t> data;
   std::vector<Rect> rects;  // one per draw in it
@@ -86,10 +87,10 @@ Rect Covered(const GfxState& s, const uint8_t* v, int count, int stride) {
 
 // The batch a draw goes into: the latest of its state, unless a later batch
 // may touch the same pixels or it is full; otherwise a new one at the end.
-Batch& BatchFor(const GfxState& s, bool lines, const Rect& r) {
+Batch& BatchFor(const GfxState& s, bool lines, bool depthOnly, const Rect& r) {
   for (int b = Used - 1; b >= 0; b--) {
     Batch& c = Batches[b];
-    if (c.lines == lines && SameState(c.state, s)) {
+    if (c.lines == lines && c.depthOnly == depthOnly && SameState(c.state, s)) {
       if (c.data.size() <= BatchLimit) return c;
       break;
     }
@@ -109,12 +110,14 @@ Batch& BatchFor(const GfxState& s, bool lines, const Rect& r) {
   Batch& n = Batches[Used++];
   n.state = s;
   n.lines = lines;
+  n.depthOnly = depthOnly;
   n.bounds = Nowhere;
   return n;
 }
 
-// Copies `count` vertices to the ring buffer and points the attributes at them.
-bool Stream(GfxVertexFormat format, const void* vertices, int count) {
+}  // namespace
+
+bool GfxGlStream(GfxVertexFormat format, const void* vertices, int count) {
   GLsizeiptr bytes = static_cast<GLsizeiptr>(count) * GfxVertexStride(format);
   if (bytes > GfxGl.streamSize) return false;
   glBindBuffer(GL_ARRAY_BUFFER, GfxGl.stream);
@@ -143,6 +146,8 @@ bool Stream(GfxVertexFormat format, const void* vertices, int count) {
   return true;
 }
 
+namespace {
+
 void Append(Batch& b, const uint8_t* v, int stride, int index) {
   b.data.insert(b.data.end(), v + static_cast<size_t>(index) * stride,
                 v + static_cast<size_t>(index + 1) * stride);
@@ -162,11 +167,12 @@ int ListVertices(GfxPrimitive type, int n) {
 }
 
 // A blended draw whose vertices all have alpha 0, when its alpha comes from
-// them (alone or times a texel) and it writes no depth, leaves every pixel as
-// it was: source times 0 plus destination times 1.  The brightness overlay
-// at 0 and the fades at their clear end are such draws, over the whole screen.
-bool ChangesNothing(const GfxState& s, const uint8_t* v, int count) {
-  if (!s.alphaBlend || s.depthWrite || s.srcBlend != GFX_BLEND_SRC_ALPHA ||
+// them (alone or times a texel), leaves every pixel's colour as it was:
+// source times 0 plus destination times 1.  The brightness overlay at 0 and
+// the fades at their clear end are such draws, over the whole screen.  What
+// is left is the depth it may write.
+bool LeavesColour(const GfxState& s, const uint8_t* v, int count) {
+  if (!s.alphaBlend || s.srcBlend != GFX_BLEND_SRC_ALPHA ||
       s.dstBlend != GFX_BLEND_INV_SRC_ALPHA || s.alphaOp == GFX_OP_SELECT_TEXTURE)
     return false;
   if (s.format != GFX_VERTEX_SCREEN && s.format != GFX_VERTEX_MAP) return false;  // no colour
@@ -187,30 +193,40 @@ void GfxGlFlushBatch() {
   Used = 0;
   for (int i = 0; i < used; i++) {
     Batch& b = Batches[i];
-    if (GfxGlApplyState(b.state) && Stream(b.state.format, b.data.data(), b.vertices)) {
-      glDrawArrays(b.lines ? GL_LINES : GL_TRIANGLES, 0, b.vertices);
-      GfxGlSent(b.lines ? b.vertices / 2 : b.vertices / 3);
+    if (b.depthOnly || GfxGlDepthCannotFail(b.state, b.data.data(), b.vertices)) {
+      GfxGlDrawDepthFree(b.state, b.lines, b.data.data(), b.vertices, !b.depthOnly);
+    } else {
+      if (b.state.depthTest) GfxGlPayOwedDepth();
+      if (GfxGlApplyState(b.state) && GfxGlStream(b.state.format, b.data.data(), b.vertices)) {
+        glDrawArrays(b.lines ? GL_LINES : GL_TRIANGLES, 0, b.vertices);
+        GfxGlSent(b.lines ? b.vertices / 2 : b.vertices / 3);
+      }
     }
     b.vertices = 0;
     b.data.clear();
     b.rects.clear();
   }
+  // Everything else draws into the back buffer with its depth.
+  GfxGlLeaveColourOnly();
 }
 
 void GfxGlDiscardBatches() {
   Batches.clear();
   Used = 0;
+  GfxGlForgetOwedDepth();
 }
 
 void GfxGlDrawUp(const GfxState& s, GfxPrimitive type, int vertexCount, const void* vertices) {
-  if (ChangesNothing(s, static_cast<const uint8_t*>(vertices), vertexCount)) return;
+  const auto* v = static_cast<const uint8_t*>(vertices);
+  const bool leavesColour = LeavesColour(s, v, vertexCount);
+  // Without depth written either, nothing changes at all.
+  if (leavesColour && (!s.depthTest || !s.depthWrite)) return;
   GfxGlFlushQueue();
   if (ListVertices(type, vertexCount) == 0) return;
   bool lines = type == GFX_LINE_LIST || type == GFX_LINE_STRIP;
   int stride = GfxVertexStride(s.format);
-  const auto* v = static_cast<const uint8_t*>(vertices);
   Rect r = Covered(s, v, vertexCount, stride);
-  Batch& b = BatchFor(s, lines, r);
+  Batch& b = BatchFor(s, lines, leavesColour && GfxGlDepthCannotFail(s, v, vertexCount), r);
   b.rects.push_back(r);
   b.bounds = Union(b.bounds, r);
   switch (type) {

@@ -301,6 +301,7 @@ void GfxGlClear(int flags, uint32_t argb, float depth) {
     glDepthMask(GL_TRUE);  // a clear ignores the depth-write state
     Now.valid = Now.valid && Now.depthWrite;
     bits |= GL_DEPTH_BUFFER_BIT;
+    GfxGlForgetOwedDepth();  // all of it is cleared
   }
   if (bits) glClear(bits);
 }
@@ -324,6 +325,7 @@ void GfxGlDrawBuffer(const GfxState& s, GfxVertexBufferRec* b, GfxPrimitive type
 
 void GfxGlDrawArrays(const GfxState& s, GfxVertexBufferRec* b, GLenum mode, int start,
                      int vertexCount) {
+  if (s.depthTest) GfxGlPayOwedDepth();
   if (!GfxGlApplyState(s, b->opaqueColours)) return;
   glBindBuffer(GL_ARRAY_BUFFER, b->name);
   GfxGlSetLayout(s.format, 0);

@@ -73,7 +73,17 @@ bool CreateBackBuffer(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, GfxGl.framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, GfxGl.colour, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, GfxGl.depth);
-  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+  // The same colour alone, for the draws that need no depth buffer.
+  glGenFramebuffers(1, &GfxGl.colourOnly);
+  glBindFramebuffer(GL_FRAMEBUFFER, GfxGl.colourOnly);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, GfxGl.colour, 0);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    glDeleteFramebuffers(1, &GfxGl.colourOnly);
+    GfxGl.colourOnly = 0;  // they draw with the rest
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, GfxGl.framebuffer);
+  return true;
 }
 
 }  // namespace
@@ -113,6 +123,7 @@ void GfxGlDestroyObjects() {
   GfxGlDestroyPresent();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (GfxGl.framebuffer) glDeleteFramebuffers(1, &GfxGl.framebuffer);
+  if (GfxGl.colourOnly) glDeleteFramebuffers(1, &GfxGl.colourOnly);
   if (GfxGl.colour) glDeleteTextures(1, &GfxGl.colour);
   if (GfxGl.depth) glDeleteRenderbuffers(1, &GfxGl.depth);
   if (GfxGl.scratch) glDeleteFramebuffers(1, &GfxGl.scratch);

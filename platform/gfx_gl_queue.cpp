@@ -43,6 +43,7 @@ bool Opaque(const GfxState& s) {
 }
 
 void Draw(const QueuedDraw& q) {
+  GfxGlPayOwedDepth();  // it tests depth
   if (!GfxGlApplyState(q.state)) return;
   glBindBuffer(GL_ARRAY_BUFFER, q.vertices->name);
   GfxGlSetLayout(q.state.format, 0);
