@@ -75,8 +75,8 @@ void GfxGlHoldDepthFirst(const GfxState& s, GfxVertexBufferRec* b, GLenum mode, 
 void GfxGlDrawArrays(const GfxState& s, GfxVertexBufferRec* b, GLenum mode, int start,
                      int vertexCount);
 void GfxGlFlushBatch();  // draws what is batched from memory
-// Copies `count` vertices to the ring buffer and points the attributes at them.
-bool GfxGlStream(GfxVertexFormat format, const void* vertices, int count);
+// Draws `count` vertices from memory, a list of lines or triangles, through the ring buffer.
+void GfxGlDrawStreamed(const GfxState& s, bool lines, const uint8_t* vertices, int count);
 // Screen draws that pass the depth test wherever they land (gfx_gl_depth_free.cpp).
 // Whether `count` vertices drawn with `s` are such a draw.
 bool GfxGlDepthCannotFail(const GfxState& s, const uint8_t* vertices, int count);

@@ -115,9 +115,8 @@ Batch& BatchFor(const GfxState& s, bool lines, bool depthOnly, const Rect& r) {
   return n;
 }
 
-}  // namespace
-
-bool GfxGlStream(GfxVertexFormat format, const void* vertices, int count) {
+// Copies `count` vertices to the ring buffer and points the attributes at them.
+bool Stream(GfxVertexFormat format, const void* vertices, int count) {
   GLsizeiptr bytes = static_cast<GLsizeiptr>(count) * GfxVertexStride(format);
   if (bytes > GfxGl.streamSize) return false;
   glBindBuffer(GL_ARRAY_BUFFER, GfxGl.stream);
@@ -144,6 +143,14 @@ bool GfxGlStream(GfxVertexFormat format, const void* vertices, int count) {
   GfxGlSetLayout(format, GfxGl.streamOffset);
   GfxGl.streamOffset += (bytes + 15) & ~static_cast<GLsizeiptr>(15);
   return true;
+}
+
+}  // namespace
+
+void GfxGlDrawStreamed(const GfxState& s, bool lines, const uint8_t* vertices, int count) {
+  if (!GfxGlApplyState(s) || !Stream(s.format, vertices, count)) return;
+  glDrawArrays(lines ? GL_LINES : GL_TRIANGLES, 0, count);
+  GfxGlSent(lines ? count / 2 : count / 3);
 }
 
 namespace {
@@ -197,10 +204,7 @@ void GfxGlFlushBatch() {
       GfxGlDrawDepthFree(b.state, b.lines, b.data.data(), b.vertices, !b.depthOnly);
     } else {
       if (b.state.depthTest) GfxGlPayOwedDepth();
-      if (GfxGlApplyState(b.state) && GfxGlStream(b.state.format, b.data.data(), b.vertices)) {
-        glDrawArrays(b.lines ? GL_LINES : GL_TRIANGLES, 0, b.vertices);
-        GfxGlSent(b.lines ? b.vertices / 2 : b.vertices / 3);
-      }
+      GfxGlDrawStreamed(b.state, b.lines, b.data.data(), b.vertices);
     }
     b.vertices = 0;
     b.data.clear();

@@ -25,7 +25,7 @@ bool OwnVideo = false;            // we started SDL's video subsystem
 bool Offscreen = false;
 SDL_GLContext Context = nullptr;
 char Renderer[128] = "";
-constexpr int DrawingThreads = 4;
+constexpr int DrawingThreads = 2;
 // More than the frames the driver queues (two were enough on Mesa 22.3).
 constexpr int ScratchFrames = 4;
 
@@ -212,7 +212,9 @@ bool ReadBack(uint32_t* argb) {
 // Mesa's software rasterizer starts a drawing thread per core.  A 640 x 480
 // frame is too small to share among many: each thread more costs more in
 // waking, handing over and cache misses than it saves, and the waking is paid
-// on the game's own thread.  A few keep the busiest frame well inside 30 ms.
+// on the game's own thread.  Two keep the busiest frame well inside 30 ms
+// (half of it in full screen) and the mission list's CPU and memory lower
+// than four; one would take two thirds of the 30 ms in full screen.
 // More threads than cores would only take turns.  A player's own
 // LP_NUM_THREADS wins; other drivers ignore it.
 void GfxGlSetDriverDefaults() {

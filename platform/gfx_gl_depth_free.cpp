@@ -53,10 +53,7 @@ void GfxGlDrawDepthFree(const GfxState& s, bool lines, const uint8_t* vertices, 
     // No depth buffer: the test is left off, as it could stop nothing.
     GfxState free = s;
     free.depthTest = false;
-    if (GfxGlApplyState(free) && GfxGlStream(s.format, vertices, count)) {
-      glDrawArrays(lines ? GL_LINES : GL_TRIANGLES, 0, count);
-      GfxGlSent(lines ? count / 2 : count / 3);
-    }
+    GfxGlDrawStreamed(free, lines, vertices, count);
   }
   if (!s.depthTest || !s.depthWrite) return;
   if (Owed.capacity() == 0) {
@@ -74,12 +71,8 @@ void GfxGlPayOwedDepth() {
   Bind(false);
   if (Owed.empty()) return;
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  for (const OwedDraw& d : Owed) {
-    if (GfxGlApplyState(d.state) && GfxGlStream(d.state.format, OwedData.data() + d.offset, d.vertices)) {
-      glDrawArrays(d.lines ? GL_LINES : GL_TRIANGLES, 0, d.vertices);
-      GfxGlSent(d.lines ? d.vertices / 2 : d.vertices / 3);
-    }
-  }
+  for (const OwedDraw& d : Owed)
+    GfxGlDrawStreamed(d.state, d.lines, OwedData.data() + d.offset, d.vertices);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   GfxGlForgetOwedDepth();
 }
