@@ -1,7 +1,6 @@
 // Opaque draws from vertex buffers go out depth first and then in colour; the
 // picture must be what one pass in the game's order gives, ties included: of
 // two faces at exactly the same depth the one drawn later shows.
-#include <cstring>
 #include <vector>
 
 #include "gl_fixture.h"
@@ -40,18 +39,9 @@ class GlDepthFirst : public GlPixels {
     std::vector<GfxVertexBuffer> made;
     for (const auto& faces : draws) {
       std::vector<GfxMapVertex> v;
-      for (const Face& f : faces) {
-        const GfxMapVertex c[4] = {{f.x - f.s, f.y + f.s, f.z, f.colour, 0, 0},
-                                   {f.x + f.s, f.y + f.s, f.z, f.colour, 1, 0},
-                                   {f.x + f.s, f.y - f.s, f.z, f.colour, 1, 1},
-                                   {f.x - f.s, f.y - f.s, f.z, f.colour, 0, 1}};
-        for (int k : {0, 1, 2, 0, 2, 3}) v.push_back(c[k]);
-      }
-      const int bytes = static_cast<int>(v.size() * sizeof(GfxMapVertex));
-      GfxVertexBuffer b = GfxCreateVertexBuffer(bytes, GFX_VERTEX_MAP);
+      for (const Face& f : faces) AppendFace(v, f.x, f.y, f.z, f.s, f.colour);
+      GfxVertexBuffer b = MapBuffer(v);
       ASSERT_NE(b, nullptr);
-      std::memcpy(GfxLockVertexBuffer(b), v.data(), static_cast<size_t>(bytes));
-      GfxUnlockVertexBuffer(b);
       buffers_.push_back(b);
       made.push_back(b);
     }

@@ -1,7 +1,6 @@
 // Screen draws at depth 0 pass any depth test, so they are drawn into the
 // colour alone; the depth they would have written must still hide what is
 // drawn behind them afterwards, until the depth buffer is cleared.
-#include <cstring>
 #include <vector>
 
 #include "gl_fixture.h"
@@ -35,17 +34,10 @@ class GlDepthFree : public GlPixels {
     GfxSetVertexFormat(GFX_VERTEX_MAP);
     if (textured && !white_) white_ = Solid(0xFFFFFFFFu);
     GfxSetTexture(0, textured ? white_ : nullptr);
-    const GfxMapVertex c[4] = {{-20, 20, 10, Scarlet, 0, 0},
-                               {20, 20, 10, Scarlet, 1, 0},
-                               {20, -20, 10, Scarlet, 1, 1},
-                               {-20, -20, 10, Scarlet, 0, 1}};
     std::vector<GfxMapVertex> v;
-    for (int k : {0, 1, 2, 0, 2, 3}) v.push_back(c[k]);
-    const int bytes = static_cast<int>(v.size() * sizeof(GfxMapVertex));
-    GfxVertexBuffer b = GfxCreateVertexBuffer(bytes, GFX_VERTEX_MAP);
+    AppendFace(v, 0, 0, 10, 20, Scarlet);
+    GfxVertexBuffer b = MapBuffer(v);
     ASSERT_NE(b, nullptr);
-    std::memcpy(GfxLockVertexBuffer(b), v.data(), static_cast<size_t>(bytes));
-    GfxUnlockVertexBuffer(b);
     buffers_.push_back(b);
     GfxDrawBuffer(b, GFX_TRIANGLE_LIST, 0, 2);
   }

@@ -1,5 +1,7 @@
 #include "gl_fixture.h"
 
+#include <cstring>
+
 #include "platform/image_mips.h"
 
 bool GlPixels::ready_ = false;
@@ -57,6 +59,23 @@ std::vector<uint32_t> GlPixels::Level(GfxTexture t, int level) {
   std::vector<uint32_t> out(static_cast<size_t>(w) * h);
   EXPECT_TRUE(GfxReadTextureLevel(t, level, out.data()));
   return out;
+}
+
+void AppendFace(std::vector<GfxMapVertex>& v, float x, float y, float z, float s, uint32_t colour) {
+  const GfxMapVertex c[4] = {{x - s, y + s, z, colour, 0, 0},
+                             {x + s, y + s, z, colour, 1, 0},
+                             {x + s, y - s, z, colour, 1, 1},
+                             {x - s, y - s, z, colour, 0, 1}};
+  for (int k : {0, 1, 2, 0, 2, 3}) v.push_back(c[k]);
+}
+
+GfxVertexBuffer MapBuffer(const std::vector<GfxMapVertex>& v) {
+  const int bytes = static_cast<int>(v.size() * sizeof(GfxMapVertex));
+  GfxVertexBuffer b = GfxCreateVertexBuffer(bytes, GFX_VERTEX_MAP);
+  if (!b) return nullptr;
+  std::memcpy(GfxLockVertexBuffer(b), v.data(), static_cast<size_t>(bytes));
+  GfxUnlockVertexBuffer(b);
+  return b;
 }
 
 void Quad(float x1, float y1, float x2, float y2, uint32_t colour) {

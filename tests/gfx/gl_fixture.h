@@ -12,6 +12,12 @@
 // (x1, y2), (x1, y1), as a fan, uv 0..1 across it.
 void Quad(float x1, float y1, float x2, float y2, uint32_t colour);
 
+// A face toward the eye of LookAlongZ: half-size s round (x, y) at depth z,
+// one colour, appended to `v` as two clockwise triangles.
+void AppendFace(std::vector<GfxMapVertex>& v, float x, float y, float z, float s, uint32_t colour);
+// A vertex buffer of map vertices holding `v`; null if the device made none.
+GfxVertexBuffer MapBuffer(const std::vector<GfxMapVertex>& v);
+
 class GlPixels : public ::testing::Test {
  protected:
   static void SetUpTestSuite();
