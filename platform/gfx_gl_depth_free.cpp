@@ -2,11 +2,12 @@
 // depth 0 passes the less-or-equal test over any depth buffer, so such a draw
 // needs no depth buffer to come out right; drawn into a framebuffer of the
 // back buffer's colour alone, Mesa's software rasterizer neither tests nor
-// stores depth per pixel and takes a cheaper path for the colour (on the
-// mission list, the overlay costs half as much).  What it would have written
-// (depth 0 wherever it drew) is owed: it is written, by the same draws with
-// the colour masked, only if a draw that tests depth comes before the next
-// clear of the depth buffer, so the depth buffer reads the same as ever.
+// stores depth per pixel and takes a cheaper path for the colour (the mission
+// list's overlay takes under a third of the work it did).  What such a draw
+// would have written (depth 0 wherever it drew) is owed: it is written, by
+// the same draws with the colour masked, only if a draw that tests depth
+// comes before the next clear of the depth buffer, so the depth buffer reads
+// the same as ever.  A see-through one (gfx_gl_batch.cpp) only owes.
 #include <cstring>
 #include <vector>
 
