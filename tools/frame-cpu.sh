@@ -30,6 +30,17 @@ DISPLAY=$display openbox >/dev/null 2>&1 &
 wm=$!
 sleep 1
 
+# The list plays a demo the generator picks, and the generator is seeded from
+# the clock.  With a C compiler at hand, a preloaded time() that stands still
+# makes every run play the same demo, so that two builds compare; set
+# FRAME_CPU_FREE_CLOCK=1 to leave the clock alone.
+pin=
+if [ -z "${FRAME_CPU_FREE_CLOCK:-}" ] && command -v cc >/dev/null 2>&1; then
+  printf '%s\n' '#include <time.h>' \
+    'time_t time(time_t* t) { if (t) *t = 1000; return 1000; }' >"$work/pin.c"
+  cc -shared -fPIC -O2 -o "$work/pin.so" "$work/pin.c" 2>/dev/null && pin=$work/pin.so
+fi
+
 # utime + stime of every thread of PID, in clock ticks.
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
@@ -75,7 +86,7 @@ for mode in window full; do
   [ $mode = full ] && full=yes
   "$stage/selkhar-setup" --defaults --set full_screen=$full --set sound=no \
     "$work/run/config.dat" >/dev/null
-  (cd "$work/run" && DISPLAY=$display SDL_AUDIODRIVER=dummy exec "$stage/selkhar") \
+  (cd "$work/run" && DISPLAY=$display SDL_AUDIODRIVER=dummy LD_PRELOAD=$pin exec "$stage/selkhar") \
     >/dev/null 2>&1 &
   game=$!
   window=
