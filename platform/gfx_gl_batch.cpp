@@ -4,6 +4,7 @@
 // touch any of its pixels: two draws on different pixels come out the same in
 // either order, and a software rasterizer pays dearly for every texture change
 // (sprites sorted far to near alternate their textures).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -128,8 +129,16 @@ bool Stream(GfxVertexFormat format, const void* vertices, int count) {
   static const bool driverThread = GfxGlDriverThread();
   if (driverThread) {
     // Recorded with its vertices; mapping the buffer would make this thread
-    // wait for the driver's to catch up.
-    glBufferSubData(GL_ARRAY_BUFFER, GfxGl.streamOffset, bytes, vertices);
+    // wait for the driver's to catch up.  Mesa records a call of at most
+    // 8 KB and carries out a bigger one here, after waiting for everything
+    // recorded before it: a mission list's text alone is several such
+    // uploads a frame, and in pieces that fit the game's thread does half
+    // the work.
+    constexpr GLsizeiptr Piece = (8 << 10) - 128;  // room for the call's own fields
+    const auto* from = static_cast<const uint8_t*>(vertices);
+    for (GLsizeiptr at = 0; at < bytes; at += Piece)
+      glBufferSubData(GL_ARRAY_BUFFER, GfxGl.streamOffset + at, std::min(Piece, bytes - at),
+                      from + at);
   } else {
     // Unsynchronized: a software rasterizer would otherwise finish every
     // queued draw that reads the buffer before letting it be written.
