@@ -1,5 +1,6 @@
 // Screen-space drawing on the offscreen GL device: coverage, colour, blending,
 // culling and texturing of pre-transformed vertices.
+#include <utility>
 #include <vector>
 
 #include "gl_fixture.h"
@@ -142,6 +143,26 @@ TEST_F(GlPixels, GatheredDrawsKeepTheirOrderAndWinding) {
   EXPECT_EQ(At(390, 90), 0xFFFFFFFFu);
   EXPECT_EQ(At(50, 200), 0xFFFFFF00u);
   EXPECT_EQ(At(100, 250), 0xFFFFFF00u);
+}
+
+// A batch of many rectangles goes to the driver in several uploads (a driver
+// thread records only small ones); every rectangle must land whole, in its
+// own colour, wherever the uploads were cut.
+TEST_F(GlPixels, ABatchOfManyUploadsComesOutWhole) {
+  GfxSetTexture(0, nullptr);
+  auto colour = [](int i) { return 0xFF000000u | ((static_cast<uint32_t>(i) * 2654435761u) >> 8); };
+  for (int i = 0; i < 40 * 30; i++) {
+    const float x = static_cast<float>(i % 40) * 16, y = static_cast<float>(i / 40) * 16;
+    Quad(x, y, x + 16, y + 16, colour(i));
+  }
+  Read();
+  int wrong = 0;
+  for (int i = 0; i < 40 * 30; i++) {
+    const int x = i % 40 * 16, y = i / 40 * 16;
+    for (const auto& p : {std::pair{x, y}, std::pair{x + 8, y + 8}, std::pair{x + 15, y + 15}})
+      if (At(p.first, p.second) != colour(i)) wrong++;
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
